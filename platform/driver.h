@@ -1,0 +1,79 @@
+// The small interface between the platform layer and the thing that shows the
+// picture and supplies input: a real SDL window, or memory alone for tests.
+// Internal to platform/; the program never includes it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/gr.h"
+
+namespace gr_internal {
+
+// One user action as the window saw it, before conversion into events.
+struct RawInput {
+  enum Kind : std::uint8_t {
+    KeyChar,     // code: the character byte (1..255, CP437), control characters included
+    KeyScan,     // code: PC scan code of a non-character key (or of a letter/digit with Alt)
+    ButtonDown,  // code: 1 left, 2 right, 3 middle
+    ButtonUp,
+    Wheel,       // code: +1 one notch forward, -1 one notch backward
+    Motion,      // the pointer moved to (x, y)
+  };
+  Kind kind = KeyChar;
+  int code = 0;
+  int x = 0, y = 0;  // pointer position in client pixels when the action happened
+  int kbstat = 0;    // GR_KB_* bits held at that moment
+};
+
+// What the presenter draws over the picture (never into the frame buffer).
+struct CursorState {
+  bool shown = false;  // initialised, displayed and over the client area
+  int x = 0, y = 0;    // hot spot
+  std::uint32_t fg = 0, bg = 0;  // ARGB
+};
+
+class Driver {
+ public:
+  virtual ~Driver() = default;
+  // Creates the window, or resizes the existing one, with its client area of
+  // w x h at screen point (x, y). On failure returns false with the reason
+  // ("could not find suitable video driver (...)", ...).
+  virtual bool open(int w, int h, int x, int y, const char* title, std::string* reason) = 0;
+  virtual void setTitle(const char* title) = 0;
+  // Shows the screen frame buffer through the palette (256 ARGB entries).
+  virtual void present(const GrContext& screen, const std::uint32_t* palette,
+                       const CursorState& cursor) = 0;
+  // Moves every input the window has received since the last call into the
+  // layer (pushRawInput, closeBoxClicked).
+  virtual void pump() = 0;
+  virtual void warpPointer(int x, int y) = 0;
+  virtual void desktopSize(int* w, int* h) = 0;
+  virtual std::int64_t nowMs() = 0;
+  virtual void sleepMs(int ms) = 0;
+  // Shortest interval between two presents.
+  virtual int refreshIntervalMs() = 0;
+  virtual bool hasMouse() = 0;
+};
+
+// The driver in use; the SDL driver unless a test selected another first.
+Driver& driver();
+void setDriver(Driver* d);  // the layer does not take ownership
+Driver* makeSdlDriver();
+
+// Called by drivers from pump().
+void pushRawInput(const RawInput& in);
+void closeBoxClicked();
+
+// Converts the screen through the palette into 32-bit pixels (pitch in
+// pixels), then draws the pointer over it. Shared by both drivers so that
+// the memory driver measures and shows exactly what a window would.
+void convertFrame(const GrContext& screen, const std::uint32_t* palette, std::uint32_t* out,
+                  int pitch);
+void drawCursor(const CursorState& cursor, std::uint32_t* out, int w, int h, int pitch);
+
+// Pumps input and presents the screen when it changed and a refresh is due.
+// Called from every poll, sleep and blocking read.
+void serviceWindow();
+
+}  // namespace gr_internal

@@ -1,0 +1,43 @@
+// State shared by the files of the platform layer. Internal to platform/.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/driver.h"
+#include "platform/gr.h"
+
+namespace gr_internal {
+
+struct LayerState {
+  GrContext screen;                  // the window's frame buffer
+  GrContext* current = &screen;      // the context drawing goes to
+  bool modeSet = false;              // a GrSetMode succeeded
+  bool screenDirty = false;          // screen changed since the last present
+  std::int64_t lastPresentMs = -1000000;
+  std::uint32_t palette[256] = {};   // ARGB, 0xFF000000 | r << 16 | g << 8 | b
+  int colorsAllocated = 0;
+};
+
+LayerState& layer();
+
+// Every drawing entry point calls this first: drawing on the screen before any
+// mode set is fatal ("GRX Error: graphics operation attempted before mode
+// set"), as the original platform made it.
+void requireModeIfScreen(const GrContext* ctx);
+// Marks the screen as changed when ctx is the screen.
+inline void touched(const GrContext* ctx) {
+  if (ctx->isScreen) layer().screenDirty = true;
+}
+
+// Input state reset by a mode set (queues emptied) and used by presentation.
+CursorState cursorState();
+
+}  // namespace gr_internal
+
+namespace gr_internal {
+// (Re)allocates the screen frame buffer at w x h, cleared to 0, clip box and
+// user window reset, and makes it the current context.
+void resizeScreen(int w, int h);
+// Frees every palette cell (all black), as a mode set does.
+void resetPalette();
+}  // namespace gr_internal
