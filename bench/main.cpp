@@ -1,3 +1,94 @@
+// Runs every benchmark, then prints each measured cost beside the unavoidable
+// work it is compared with, as a ratio: the figures we track are ratios, so
+// they mean the same on a fast and on a slow machine.
 #include <benchmark/benchmark.h>
 
-BENCHMARK_MAIN();
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct RatioPair {
+  const char* label;
+  const char* measured;  // benchmark name (prefix match on the run name)
+  const char* baseline;
+  double target;         // 0: no target
+};
+
+// Pairs whose benchmarks are absent from a run are skipped.
+const RatioPair kRatios[] = {
+    {"present 1920x1080 / memcpy of the 32-bit frame", "BM_Present1920x1080",
+     "BM_Memcpy32_1920x1080", 2.0},
+    {"frame pass mode 4 1920x1080 / unavoidable work", "BM_FramePass_Mode4_1920x1080",
+     "BM_FrameUnavoidable_Mode4_1920x1080", 1.5},
+};
+
+class CollectingReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+        times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  void PrintRatios() const {
+    std::printf("\nRatios (measured / baseline):\n");
+    for (const RatioPair& pair : kRatios) {
+      const double* m = Find(pair.measured);
+      const double* b = Find(pair.baseline);
+      if (m == nullptr || b == nullptr || *b <= 0) continue;
+      const double ratio = *m / *b;
+      if (pair.target > 0) {
+        std::printf("  %-55s %6.2f  (target <= %.1f%s)\n", pair.label, ratio, pair.target,
+                    ratio <= pair.target ? "" : ", MISSED");
+      } else {
+        std::printf("  %-55s %6.2f\n", pair.label, ratio);
+      }
+    }
+    PrintSlowestOver("BM_Displacement/", "BM_Cos", "slowest displacement per call / std::cos");
+  }
+
+ private:
+  const double* Find(const std::string& prefix) const {
+    for (const auto& [name, time] : times_) {
+      if (name.rfind(prefix, 0) == 0) return &time;
+    }
+    return nullptr;
+  }
+
+  void PrintSlowestOver(const std::string& prefix, const std::string& base,
+                        const char* label) const {
+    const double* b = Find(base);
+    if (b == nullptr || *b <= 0) return;
+    std::string slowest;
+    double worst = 0;
+    for (const auto& [name, time] : times_) {
+      if (name.rfind(prefix, 0) == 0 && time > worst) {
+        worst = time;
+        slowest = name;
+      }
+    }
+    if (!slowest.empty()) {
+      std::printf("  %-55s %6.2f  (%s)\n", label, worst / *b, slowest.c_str());
+    }
+  }
+
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  CollectingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -64,6 +64,14 @@ Driver* makeSdlDriver();
 // Called by drivers from pump().
 void pushRawInput(const RawInput& in);
 void closeBoxClicked();
+// True while raw or converted input waits in the layer's queues.
+bool inputPending();
+// The key code a KeyScan of `scan` with the modifiers `kbstat` delivers, or 0
+// when that combination gives nothing.
+int extendedKeyCode(int scan, int kbstat);
+// Makes the next serviceWindow() present even if nothing changed (e.g. the
+// window was uncovered), without waiting for the refresh interval.
+void requestPresent();
 
 // Converts the screen through the palette into 32-bit pixels (pitch in
 // pixels), then draws the pointer over it. Shared by both drivers so that

@@ -15,6 +15,10 @@ namespace memdrv {
 void use(int desktopW = 1024, int desktopH = 768);
 void setDesktopSize(int w, int h);
 void setMousePresent(bool present);
+// Makes every later window open fail with this reason, as a machine without
+// a display would ("could not find suitable video driver (...)"); nullptr or
+// "" lets opens succeed again.
+void setOpenFailure(const char* reason);
 
 // Virtual clock: starts at 0; sleeps advance it at once.
 std::int64_t now();

@@ -1,0 +1,4 @@
+#include "core/dispatch.h"
+
+void dispatch(int&) {}
+void rightClick(int&) {}

@@ -1,0 +1,9 @@
+// What each key of a pass does.
+#pragma once
+
+// Runs the command of key; a handler may change the key for the rows after
+// it (F-keys, '*'). -1 and -2 match nothing.
+void dispatch(int& key);
+// Right button pressed (before dispatch): marks the current wave, or starts
+// the twins' return by making the key '/'.
+void rightClick(int& key);

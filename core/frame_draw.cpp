@@ -1,0 +1,3 @@
+#include "core/frame_draw.h"
+
+void drawFrame() {}

@@ -1,0 +1,22 @@
+// Start-up, one pass of the frame loop, and shut-down.
+// main() is: startUp(); while (mainLoopPass()) {} shutDown(); return 0;
+#pragma once
+
+// One step of the start-up demonstration: a key and how many passes it lasts.
+struct DemoStep {
+  int key;
+  int repeats;
+};
+constexpr int DEMO_STEPS = 14;
+extern const DemoStep demoSteps[DEMO_STEPS];
+
+void startUp();
+// Draws one frame, paces time, polls one event and dispatches the key of the
+// pass. Returns false when the program is to end (close box or exit question).
+bool mainLoopPass();
+// Releases the mouse; safe to call more than once.
+void shutDown();
+
+// The key handed to the dispatcher by the last pass (before the dispatcher
+// changed it), for tests.
+int lastDispatchedKey();

@@ -1,0 +1,4 @@
+#include "core/sim_state.h"
+
+SimState sim;
+GrMouseEvent inputEvent;

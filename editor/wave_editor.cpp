@@ -1,0 +1,3 @@
+#include "editor/wave_editor.h"
+
+void RunWaveEditor(int) {}

@@ -1,0 +1,236 @@
+// The memory driver: a window that exists only as a record, a virtual clock
+// that sleeps advance at once, and input injected by the test.
+#include "platform/memory_driver.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <utility>
+
+#include "platform/driver.h"
+
+namespace memdrv {
+namespace {
+
+// A test that waits for input it never gets would spin for ever on the
+// virtual clock; past this much virtual time it stops with a message.
+constexpr std::int64_t kRunawayMs = 100'000'000;
+
+struct Pending {
+  bool close = false;
+  gr_internal::RawInput input;
+};
+
+// Everything the driver holds; reset as a whole by use().
+struct MemState {
+  std::int64_t clock = 0;
+  int deskW = 1024, deskH = 768;
+  bool mouse = true;
+  std::string openFailure;
+  std::vector<Pending> pending;
+  std::multimap<std::int64_t, std::function<void()>> actions;
+  std::function<void()> idleHook;
+  bool inIdleHook = false;
+  bool windowOpen = false;
+  int winX = 0, winY = 0, winW = 0, winH = 0;
+  std::string winTitle;
+  int presents = 0;
+  std::vector<std::uint32_t> pixels;
+  int ptrX = 0, ptrY = 0;  // the system pointer: last motion, click or warp
+};
+
+class MemoryDriver final : public gr_internal::Driver, public MemState {
+ public:
+  void reset(int w, int h) {
+    static_cast<MemState&>(*this) = MemState{};
+    deskW = w;
+    deskH = h;
+  }
+
+  bool open(int w, int h, int x, int y, const char* title, std::string* reason) override {
+    if (!openFailure.empty()) {
+      *reason = openFailure;
+      return false;
+    }
+    windowOpen = true;
+    winX = x;
+    winY = y;
+    winW = w;
+    winH = h;
+    winTitle = title ? title : "";
+    return true;
+  }
+  void setTitle(const char* title) override { winTitle = title ? title : ""; }
+  void present(const GrContext& screen, const std::uint32_t* palette,
+               const gr_internal::CursorState& cursor) override {
+    pixels.assign(static_cast<std::size_t>(screen.w) * screen.h, 0);
+    if (screen.w > 0 && screen.h > 0) {
+      gr_internal::convertFrame(screen, palette, pixels.data(), screen.w);
+      if (cursor.shown) gr_internal::drawCursor(cursor, pixels.data(), screen.w, screen.h, screen.w);
+    }
+    ++presents;
+  }
+  void pump() override {
+    runDueActions(clock);
+    if (pending.empty() && !gr_internal::inputPending()) callIdleHook();
+    std::vector<Pending> batch;
+    batch.swap(pending);
+    for (const Pending& p : batch) {
+      if (p.close) {
+        gr_internal::closeBoxClicked();
+      } else {
+        gr_internal::pushRawInput(p.input);
+      }
+    }
+  }
+  void warpPointer(int x, int y) override {
+    ptrX = x;
+    ptrY = y;
+  }
+  void desktopSize(int* w, int* h) override {
+    *w = deskW;
+    *h = deskH;
+  }
+  std::int64_t nowMs() override { return clock; }
+  void sleepMs(int ms) override {
+    advanceTo(clock + (ms > 0 ? ms : 0));
+    callIdleHook();
+  }
+  int refreshIntervalMs() override { return 16; }
+  bool hasMouse() override { return mouse; }
+
+  // Moves the clock to t, running every action that falls due on the way at
+  // its own time.
+  void advanceTo(std::int64_t t) {
+    runDueActions(t);
+    if (t > clock) clock = t;
+    if (clock > kRunawayMs) {
+      std::fprintf(stderr,
+                   "memdrv: the virtual clock passed %lld ms; is the test waiting for input it "
+                   "never gets?\n",
+                   static_cast<long long>(kRunawayMs));
+      std::abort();
+    }
+  }
+  void runDueActions(std::int64_t upTo) {
+    while (!actions.empty() && actions.begin()->first <= upTo) {
+      auto it = actions.begin();
+      if (it->first > clock) clock = it->first;
+      std::function<void()> action = std::move(it->second);
+      actions.erase(it);
+      action();
+    }
+  }
+  void callIdleHook() {
+    if (!idleHook || inIdleHook) return;
+    inIdleHook = true;
+    const std::function<void()> hook = idleHook;  // the hook may replace itself
+    hook();
+    inIdleHook = false;
+  }
+  void add(gr_internal::RawInput::Kind kind, int code, int x, int y, int kbstat) {
+    Pending p;
+    p.input.kind = kind;
+    p.input.code = code;
+    p.input.x = x;
+    p.input.y = y;
+    p.input.kbstat = kbstat;
+    pending.push_back(p);
+  }
+};
+
+MemoryDriver& drv() {
+  static MemoryDriver d;
+  return d;
+}
+
+}  // namespace
+
+void use(int desktopW, int desktopH) {
+  drv().reset(desktopW, desktopH);
+  gr_internal::setDriver(&drv());
+}
+void setDesktopSize(int w, int h) {
+  drv().deskW = w;
+  drv().deskH = h;
+}
+void setMousePresent(bool present) { drv().mouse = present; }
+void setOpenFailure(const char* reason) { drv().openFailure = reason ? reason : ""; }
+
+std::int64_t now() { return drv().clock; }
+void advance(std::int64_t ms) { drv().advanceTo(drv().clock + (ms > 0 ? ms : 0)); }
+
+void keyChar(int byte, int kbstat) {
+  drv().add(gr_internal::RawInput::KeyChar, byte, drv().ptrX, drv().ptrY, kbstat);
+}
+void keyScan(int scan, int kbstat) {
+  drv().add(gr_internal::RawInput::KeyScan, scan, drv().ptrX, drv().ptrY, kbstat);
+}
+void key(int code) {
+  if (code < 256) {
+    keyChar(code);
+    return;
+  }
+  // Find the key and modifiers that deliver this code.
+  static const int kMods[] = {0, GR_KB_SHIFT, GR_KB_CTRL, GR_KB_ALT};
+  for (int mods : kMods) {
+    for (int scan = 0; scan < 256; ++scan) {
+      if (gr_internal::extendedKeyCode(scan, mods) == code) {
+        keyScan(scan, mods);
+        return;
+      }
+    }
+  }
+  keyScan(code - 256);  // a code no key gives: delivers nothing, as a window would
+}
+void text(const char* s) {
+  for (; s && *s; ++s) keyChar(static_cast<unsigned char>(*s));
+}
+void buttonDown(int button, int x, int y) {
+  drv().ptrX = x;
+  drv().ptrY = y;
+  drv().add(gr_internal::RawInput::ButtonDown, button, x, y, 0);
+}
+void buttonUp(int button, int x, int y) {
+  drv().ptrX = x;
+  drv().ptrY = y;
+  drv().add(gr_internal::RawInput::ButtonUp, button, x, y, 0);
+}
+void click(int button, int x, int y) {
+  buttonDown(button, x, y);
+  buttonUp(button, x, y);
+}
+void wheel(int notches) {
+  const int step = notches > 0 ? 1 : -1;
+  for (int i = 0; i != notches; i += step) {
+    drv().add(gr_internal::RawInput::Wheel, step, drv().ptrX, drv().ptrY, 0);
+  }
+}
+void motion(int x, int y) {
+  drv().ptrX = x;
+  drv().ptrY = y;
+  drv().add(gr_internal::RawInput::Motion, 0, x, y, 0);
+}
+void closeBox() {
+  Pending p;
+  p.close = true;
+  drv().pending.push_back(p);
+}
+
+void at(std::int64_t timeMs, std::function<void()> action) {
+  drv().actions.emplace(timeMs, std::move(action));
+}
+void setIdleHook(std::function<void()> hook) { drv().idleHook = std::move(hook); }
+
+bool windowOpen() { return drv().windowOpen; }
+int windowX() { return drv().winX; }
+int windowY() { return drv().winY; }
+int windowW() { return drv().winW; }
+int windowH() { return drv().winH; }
+std::string title() { return drv().winTitle; }
+int presentCount() { return drv().presents; }
+const std::vector<std::uint32_t>& presented() { return drv().pixels; }
+int pointerX() { return drv().ptrX; }
+int pointerY() { return drv().ptrY; }
+
+}  // namespace memdrv

@@ -1,0 +1,511 @@
+// The SDL2 driver: one real window showing the screen frame buffer, and the
+// keyboard and mouse input of that window translated into raw inputs.
+//
+// Everything runs on the main thread: pump() is called from every poll, sleep
+// and blocking read of the layer, so the window is served as long as the
+// program keeps asking for input (which it does at least once per frame).
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <thread>
+
+#include "platform/driver.h"
+#include "platform/state.h"
+
+namespace gr_internal {
+namespace {
+
+// Code page 437 as Unicode code points; 0 for the NUL cell. Used to map typed
+// characters (which SDL gives as UTF-8) to the bytes the program works in.
+constexpr std::uint16_t kCp437[256] = {
+    0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,  // 00
+    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,  //
+    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,  // 10
+    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,  //
+    0x0020, 0x0021, 0x0022, 0x0023, 0x0024, 0x0025, 0x0026, 0x0027,  // 20
+    0x0028, 0x0029, 0x002A, 0x002B, 0x002C, 0x002D, 0x002E, 0x002F,  //
+    0x0030, 0x0031, 0x0032, 0x0033, 0x0034, 0x0035, 0x0036, 0x0037,  // 30
+    0x0038, 0x0039, 0x003A, 0x003B, 0x003C, 0x003D, 0x003E, 0x003F,  //
+    0x0040, 0x0041, 0x0042, 0x0043, 0x0044, 0x0045, 0x0046, 0x0047,  // 40
+    0x0048, 0x0049, 0x004A, 0x004B, 0x004C, 0x004D, 0x004E, 0x004F,  //
+    0x0050, 0x0051, 0x0052, 0x0053, 0x0054, 0x0055, 0x0056, 0x0057,  // 50
+    0x0058, 0x0059, 0x005A, 0x005B, 0x005C, 0x005D, 0x005E, 0x005F,  //
+    0x0060, 0x0061, 0x0062, 0x0063, 0x0064, 0x0065, 0x0066, 0x0067,  // 60
+    0x0068, 0x0069, 0x006A, 0x006B, 0x006C, 0x006D, 0x006E, 0x006F,  //
+    0x0070, 0x0071, 0x0072, 0x0073, 0x0074, 0x0075, 0x0076, 0x0077,  // 70
+    0x0078, 0x0079, 0x007A, 0x007B, 0x007C, 0x007D, 0x007E, 0x2302,  //
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,  // 80
+    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,  //
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,  // 90
+    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,  //
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,  // A0
+    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,  //
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,  // B0
+    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,  //
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,  // C0
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,  //
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,  // D0
+    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,  //
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,  // E0
+    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,  //
+    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,  // F0
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  //
+};
+
+// The CP437 byte of a typed character, or 0 when the code page lacks it.
+int cp437FromUnicode(std::uint32_t cp) {
+  if (cp >= 0x20 && cp < 0x7F) return static_cast<int>(cp);
+  switch (cp) {  // look-alikes that keyboards produce for the Greek cells
+    case 0x03B2: return 0xE1;  // beta for sharp s
+    case 0x03BC: return 0xE6;  // mu for micro sign
+    case 0x2126: return 0xEA;  // ohm sign for omega
+    default: break;
+  }
+  for (int i = 1; i < 256; ++i) {
+    if (kCp437[i] == cp) return i;
+  }
+  return 0;
+}
+
+// Decodes one UTF-8 sequence at *p, advancing it; malformed bytes give 0xFFFD.
+std::uint32_t nextUtf8(const unsigned char*& p) {
+  unsigned c = *p++;
+  if (c < 0x80) return c;
+  int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
+  if (extra < 0) return 0xFFFD;
+  std::uint32_t cp = c & (0x3Fu >> extra);
+  for (int i = 0; i < extra; ++i) {
+    if ((*p & 0xC0) != 0x80) return 0xFFFD;  // stops at the terminating zero too
+    cp = (cp << 6) | (*p++ & 0x3Fu);
+  }
+  return cp;
+}
+
+// PC scan code (set 1) of a non-character key, or 0.
+int extendedScan(SDL_Keycode sym, bool numLock) {
+  switch (sym) {
+    case SDLK_HOME: return 0x47;
+    case SDLK_UP: return 0x48;
+    case SDLK_PAGEUP: return 0x49;
+    case SDLK_LEFT: return 0x4B;
+    case SDLK_RIGHT: return 0x4D;
+    case SDLK_END: return 0x4F;
+    case SDLK_DOWN: return 0x50;
+    case SDLK_PAGEDOWN: return 0x51;
+    case SDLK_INSERT: return 0x52;
+    case SDLK_DELETE: return 0x53;
+    case SDLK_F11: return 0x57;
+    case SDLK_F12: return 0x58;
+    default: break;
+  }
+  if (sym >= SDLK_F1 && sym <= SDLK_F10) return 0x3B + static_cast<int>(sym - SDLK_F1);
+  if (numLock) return 0;  // the keypad types digits then (text input)
+  // Without Num Lock the keypad is the cursor block, as on a PC.
+  switch (sym) {
+    case SDLK_KP_7: return 0x47;
+    case SDLK_KP_8: return 0x48;
+    case SDLK_KP_9: return 0x49;
+    case SDLK_KP_4: return 0x4B;
+    case SDLK_KP_6: return 0x4D;
+    case SDLK_KP_1: return 0x4F;
+    case SDLK_KP_2: return 0x50;
+    case SDLK_KP_3: return 0x51;
+    case SDLK_KP_0: return 0x52;
+    case SDLK_KP_PERIOD: return 0x53;
+    default: return 0;
+  }
+}
+
+// PC scan code (set 1) of the letter or digit key at a physical position, or 0.
+int letterDigitScan(SDL_Scancode sc) {
+  // Scan codes of A..Z, in alphabetical order.
+  static constexpr std::uint8_t kLetters[26] = {
+      0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
+      0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+  if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return kLetters[sc - SDL_SCANCODE_A];
+  // SDL orders 1..9, 0 as the keyboard does; so does the PC (0x02..0x0B).
+  if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_0) return 0x02 + (sc - SDL_SCANCODE_1);
+  return 0;
+}
+
+class SdlDriver final : public Driver {
+ public:
+  SdlDriver() : start_(std::chrono::steady_clock::now()) {}
+  ~SdlDriver() override {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  SdlDriver(const SdlDriver&) = delete;
+  SdlDriver& operator=(const SdlDriver&) = delete;
+
+  bool open(int w, int h, int x, int y, const char* title, std::string* reason) override;
+  void setTitle(const char* title) override {
+    if (window_) SDL_SetWindowTitle(window_, title);
+  }
+  void present(const GrContext& screen, const std::uint32_t* palette,
+               const CursorState& cursor) override;
+  void pump() override;
+  void warpPointer(int x, int y) override {
+    if (!window_) return;
+    SDL_WarpMouseInWindow(window_, x, y);
+    pointerX_ = x;
+    pointerY_ = y;
+  }
+  void desktopSize(int* w, int* h) override;
+  std::int64_t nowMs() override {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now() - start_)
+        .count();
+  }
+  void sleepMs(int ms) override {
+    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  }
+  int refreshIntervalMs() override { return refreshMs_; }
+  bool hasMouse() override { return true; }
+
+ private:
+  bool initVideo(std::string* error);
+  void onKeyDown(const SDL_KeyboardEvent& k);
+  void onText(const char* utf8);
+  void onButton(const SDL_MouseButtonEvent& b, bool down);
+  void trackModifiers(const SDL_KeyboardEvent& k);
+  void repaint();
+  bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+  RawInput raw(RawInput::Kind kind, int code, int x, int y) const {
+    RawInput in;
+    in.kind = kind;
+    in.code = code;
+    in.x = x;
+    in.y = y;
+    in.kbstat = kbstat_;
+    return in;
+  }
+
+  std::chrono::steady_clock::time_point start_;
+  bool videoUp_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int texW_ = 0, texH_ = 0;
+  int width_ = 0, height_ = 0;  // client size asked for
+  int winX_ = 0, winY_ = 0;
+  int refreshMs_ = 16;
+  bool presented_ = false;      // a picture is there to be shown again
+  bool pointerInside_ = false;  // the system pointer is over the client area
+  int pointerX_ = 0, pointerY_ = 0;
+  int kbstat_ = 0;     // GR_KB_* bits as of the last keyboard event
+  bool leftAlt_ = false;
+  int heldButtons_ = 0;  // bit (1 << our button number) of presses delivered
+};
+
+bool SdlDriver::initVideo(std::string* error) {
+  if (videoUp_) return true;
+  // The layer draws its own pointer and never waits for the display's
+  // refresh; the pointer is not captured while a button is held; Ctrl+C in
+  // the console stays a plain interrupt rather than a close request; desktop
+  // compositing stays on for the other windows.
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (error) *error = SDL_GetError();
+    return false;
+  }
+  videoUp_ = true;
+  return true;
+}
+
+void SdlDriver::desktopSize(int* w, int* h) {
+  *w = 0;
+  *h = 0;
+  if (!initVideo(nullptr)) return;
+  int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) != 0) return;
+  *w = mode.w;
+  *h = mode.h;
+}
+
+bool SdlDriver::open(int w, int h, int x, int y, const char* title, std::string* reason) {
+  std::string error;
+  if (!initVideo(&error)) {
+    if (reason) *reason = "could not find suitable video driver (" + error + ")";
+    return false;
+  }
+  const bool created = !window_;
+  if (created) {
+    window_ = SDL_CreateWindow(title, x, y, w, h, SDL_WINDOW_SHOWN);
+    if (!window_) {
+      if (reason) *reason = std::string("could not find suitable video mode (") + SDL_GetError() + ")";
+      return false;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+      if (reason) *reason = std::string("could not set color mode (") + SDL_GetError() + ")";
+      SDL_DestroyWindow(window_);
+      window_ = nullptr;
+      return false;
+    }
+    SDL_ShowCursor(SDL_DISABLE);  // the layer draws its own pointer
+    SDL_StartTextInput();
+  } else {
+    SDL_SetWindowTitle(window_, title);
+    // Not resizable: SDL pins the window manager's size hints to this size.
+    if (w != width_ || h != height_) SDL_SetWindowSize(window_, w, h);
+  }
+  // A window the size of the whole screen has its client area at (0, 0): it
+  // goes without a frame, or the window manager would push it down.
+  SDL_SetWindowBordered(window_, (x == 0 && y == 0) ? SDL_FALSE : SDL_TRUE);
+  SDL_SetWindowPosition(window_, x, y);
+  if (created && x != 0 && y != 0) {
+    // SDL places the frame until the window manager has told the size of its
+    // decorations; once it has, the same call places the client area.
+    const std::int64_t until = nowMs() + 250;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    while (nowMs() < until) {
+      SDL_PumpEvents();
+      if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 &&
+          (top | left) != 0) {
+        SDL_SetWindowPosition(window_, x, y);
+        break;
+      }
+      SDL_Delay(5);
+    }
+  }
+  SDL_ShowWindow(window_);
+  SDL_RaiseWindow(window_);
+  width_ = w;
+  height_ = h;
+  winX_ = x;
+  winY_ = y;
+  SDL_DisplayMode mode;
+  int display = SDL_GetWindowDisplayIndex(window_);
+  if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0) {
+    refreshMs_ = 1000 / mode.refresh_rate;
+    if (refreshMs_ < 1) refreshMs_ = 1;
+  }
+  return true;
+}
+
+void SdlDriver::present(const GrContext& screen, const std::uint32_t* palette,
+                        const CursorState& cursor) {
+  if (!renderer_ || screen.w <= 0 || screen.h <= 0 || !screen.pixels) return;
+  if (!texture_ || texW_ != screen.w || texH_ != screen.h) {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 screen.w, screen.h);
+    texW_ = texture_ ? screen.w : 0;
+    texH_ = texture_ ? screen.h : 0;
+    if (!texture_) return;
+  }
+  void* pixels = nullptr;
+  int pitchBytes = 0;
+  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitchBytes) != 0) return;
+  auto* out = static_cast<std::uint32_t*>(pixels);
+  const int pitch = pitchBytes / 4;
+  convertFrame(screen, palette, out, pitch);
+  // The drawn pointer goes with the system one: not over the picture while
+  // the pointer is elsewhere on the desktop.
+  if (cursor.shown && pointerInside_) drawCursor(cursor, out, screen.w, screen.h, pitch);
+  SDL_UnlockTexture(texture_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+  presented_ = true;
+}
+
+void SdlDriver::repaint() {
+  if (!presented_) return;
+  LayerState& st = layer();
+  if (!st.modeSet) return;
+  present(st.screen, st.palette, cursorState());
+}
+
+void SdlDriver::trackModifiers(const SDL_KeyboardEvent& k) {
+  const bool down = k.type == SDL_KEYDOWN;
+  const Uint16 mod = k.keysym.mod;
+  leftAlt_ = (mod & KMOD_LALT) != 0;
+  // Lock keys count while held, not by their lock state.
+  int held = kbstat_ & (GR_KB_SCROLLLOCK | GR_KB_NUMLOCK | GR_KB_CAPSLOCK | GR_KB_INSERT);
+  int bit = 0;
+  switch (k.keysym.sym) {
+    case SDLK_SCROLLLOCK: bit = GR_KB_SCROLLLOCK; break;
+    case SDLK_NUMLOCKCLEAR: bit = GR_KB_NUMLOCK; break;
+    case SDLK_CAPSLOCK: bit = GR_KB_CAPSLOCK; break;
+    case SDLK_INSERT: bit = GR_KB_INSERT; break;
+    default: break;
+  }
+  if (bit) held = down ? (held | bit) : (held & ~bit);
+  int st = held;
+  if (mod & KMOD_SHIFT) st |= GR_KB_SHIFT;
+  if (mod & KMOD_CTRL) st |= GR_KB_CTRL;
+  if (leftAlt_) st |= GR_KB_ALT;
+  kbstat_ = st;
+}
+
+void SdlDriver::onKeyDown(const SDL_KeyboardEvent& k) {
+  const SDL_Keycode sym = k.keysym.sym;
+  const Uint16 mod = k.keysym.mod;
+  int ch = 0;
+  switch (sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: ch = 13; break;
+    case SDLK_BACKSPACE: ch = 8; break;
+    case SDLK_TAB: ch = 9; break;
+    case SDLK_ESCAPE: ch = 27; break;
+    default: break;
+  }
+  if (ch) {
+    pushRawInput(raw(RawInput::KeyChar, ch, pointerX_, pointerY_));
+    return;
+  }
+  if (int scan = extendedScan(sym, (mod & KMOD_NUM) != 0)) {
+    pushRawInput(raw(RawInput::KeyScan, scan, pointerX_, pointerY_));
+    return;
+  }
+  if (leftAlt_) {  // Alt + letter or digit: its text is ignored, the scan code goes
+    if (int scan = letterDigitScan(k.keysym.scancode)) {
+      pushRawInput(raw(RawInput::KeyScan, scan, pointerX_, pointerY_));
+    }
+    return;
+  }
+  if ((mod & KMOD_CTRL) && sym >= SDLK_a && sym <= SDLK_z) {  // gives no text
+    pushRawInput(raw(RawInput::KeyChar, 1 + static_cast<int>(sym - SDLK_a), pointerX_, pointerY_));
+  }
+}
+
+void SdlDriver::onText(const char* utf8) {
+  if (leftAlt_) return;  // Alt + key came as its scan code
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8);
+  while (*p) {
+    const int byte = cp437FromUnicode(nextUtf8(p));
+    if (byte) pushRawInput(raw(RawInput::KeyChar, byte, pointerX_, pointerY_));
+  }
+}
+
+void SdlDriver::onButton(const SDL_MouseButtonEvent& b, bool down) {
+  int button = 0;
+  switch (b.button) {
+    case SDL_BUTTON_LEFT: button = 1; break;
+    case SDL_BUTTON_RIGHT: button = 2; break;
+    case SDL_BUTTON_MIDDLE: button = 3; break;
+    default: return;
+  }
+  const int bit = 1 << button;
+  if (down) {
+    if (!inside(b.x, b.y)) return;
+    heldButtons_ |= bit;
+    pushRawInput(raw(RawInput::ButtonDown, button, b.x, b.y));
+    return;
+  }
+  if (inside(b.x, b.y)) {
+    heldButtons_ &= ~bit;
+    pushRawInput(raw(RawInput::ButtonUp, button, b.x, b.y));
+  } else if (heldButtons_ & bit) {
+    // Released after dragging out of the window: the press was seen, so the
+    // release is too (at the nearest client point), or the button would stay
+    // held for the program for ever.
+    heldButtons_ &= ~bit;
+    const int x = b.x < 0 ? 0 : b.x >= width_ ? width_ - 1 : b.x;
+    const int y = b.y < 0 ? 0 : b.y >= height_ ? height_ - 1 : b.y;
+    pushRawInput(raw(RawInput::ButtonUp, button, x, y));
+  }
+}
+
+void SdlDriver::pump() {
+  if (!videoUp_) return;
+  bool again = false;
+  bool closeSeen = false;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_KEYDOWN:
+        trackModifiers(e.key);
+        onKeyDown(e.key);
+        break;
+      case SDL_KEYUP:
+        trackModifiers(e.key);
+        break;
+      case SDL_TEXTINPUT:
+        onText(e.text.text);
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID || !inside(e.motion.x, e.motion.y)) break;
+        pointerX_ = e.motion.x;
+        pointerY_ = e.motion.y;
+        if (!pointerInside_) {
+          pointerInside_ = true;
+          again = true;
+        }
+        pushRawInput(raw(RawInput::Motion, 0, pointerX_, pointerY_));
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;
+        onButton(e.button, e.type == SDL_MOUSEBUTTONDOWN);
+        break;
+      case SDL_MOUSEWHEEL: {
+        int y = e.wheel.y;
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
+        if (y == 0) break;  // horizontal scrolling
+        int x = pointerX_, py = pointerY_;
+        if (inside(e.wheel.mouseX, e.wheel.mouseY)) {
+          x = e.wheel.mouseX;
+          py = e.wheel.mouseY;
+        }
+        pushRawInput(raw(RawInput::Wheel, y > 0 ? 1 : -1, x, py));
+        break;
+      }
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_CLOSE:
+            closeSeen = true;
+            closeBoxClicked();
+            break;
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_RESTORED:
+            again = true;
+            break;
+          case SDL_WINDOWEVENT_ENTER:
+            if (!pointerInside_) again = true;
+            pointerInside_ = true;
+            break;
+          case SDL_WINDOWEVENT_LEAVE:
+            // A position outside tells the layer the pointer left; it then
+            // stops drawing its own.
+            if (pointerInside_) again = true;
+            pointerInside_ = false;
+            pushRawInput(raw(RawInput::Motion, 0, -1, -1));
+            break;
+          default:
+            break;
+        }
+        break;
+      case SDL_QUIT:
+        // Follows the close of the last window; on its own (a session
+        // ending) it is a close request as well.
+        if (!closeSeen) closeBoxClicked();
+        closeSeen = true;
+        break;
+      default:
+        break;
+    }
+  }
+  if (again) repaint();
+}
+
+}  // namespace
+
+Driver* makeSdlDriver() {
+  static SdlDriver driver;
+  return &driver;
+}
+
+}  // namespace gr_internal

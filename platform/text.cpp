@@ -1,0 +1,242 @@
+// The built-in CP437 bitmap fonts, scaled fonts, and text drawing in the four
+// directions.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <new>
+
+#include "platform/gr.h"
+#include "platform/state.h"
+
+namespace gr_internal {
+// Glyph tables generated at build time from the console fonts (psf2cpp):
+// 256 glyphs in code-page order, one byte per row, most significant bit left.
+extern const std::uint8_t kFontBits8x8[256 * 8];
+extern const std::uint8_t kFontBits8x14[256 * 14];
+extern const std::uint8_t kFontBits8x16[256 * 16];
+}  // namespace gr_internal
+
+// Baselines: the bottom row of the capitals in each table.
+const GrFont GrFont_PC8x8 = {8, 8, 6, 0, 256, gr_internal::kFontBits8x8, false};
+const GrFont GrFont_PC8x14 = {8, 14, 11, 0, 256, gr_internal::kFontBits8x14, false};
+const GrFont GrFont_PC8x16 = {8, 16, 11, 0, 256, gr_internal::kFontBits8x16, false};
+
+namespace {
+
+using I64 = std::int64_t;
+
+// Larger cells than this are a caller's mistake, not a font.
+constexpr int kMaxCellSide = 1024;
+
+struct Box {
+  I64 x1 = 0, y1 = 0, x2 = -1, y2 = -1;
+  bool empty() const { return x2 < x1 || y2 < y1; }
+};
+
+Box clipBoxOf(const GrContext* ctx) {
+  Box b;
+  if (ctx->pixels == nullptr || ctx->w <= 0 || ctx->h <= 0) return b;
+  b.x1 = std::max<I64>(ctx->clipX1, 0);
+  b.y1 = std::max<I64>(ctx->clipY1, 0);
+  b.x2 = std::min<I64>(ctx->clipX2, ctx->w - 1);
+  b.y2 = std::min<I64>(ctx->clipY2, ctx->h - 1);
+  return b;
+}
+
+void putPixel(std::uint8_t* p, GrColor c) {
+  const auto v = static_cast<std::uint8_t>(c & GR_COLOR_MASK);
+  switch (c & GR_OP_MASK) {
+    case GrWRITE: *p = v; break;
+    case GrXOR: *p ^= v; break;
+    case GrOR: *p |= v; break;
+    default: *p &= v; break;
+  }
+}
+
+// True when colour c leaves every pixel as it is (GrNOCOLOR among others).
+bool isNoOp(GrColor c) {
+  const int v = c & GR_COLOR_MASK;
+  switch (c & GR_OP_MASK) {
+    case GrXOR:
+    case GrOR: return v == 0;
+    case GrAND: return v == 0xFF;
+    default: return false;
+  }
+}
+
+bool fontUsable(const GrFont* f) {
+  return f != nullptr && f->bits != nullptr && f->width > 0 && f->height > 0 &&
+         f->width <= kMaxCellSide && f->height <= kMaxCellSide && f->numChars > 0;
+}
+
+const std::uint8_t* glyphOf(const GrFont* f, int ch) {
+  if (ch < f->minChar || ch - f->minChar >= f->numChars) return nullptr;
+  const std::size_t rowBytes = static_cast<std::size_t>(f->width + 7) / 8;
+  return f->bits + static_cast<std::size_t>(ch - f->minChar) * f->height * rowBytes;
+}
+
+bool glyphBit(const std::uint8_t* glyph, int rowBytes, int gx, int gy) {
+  return (glyph[gy * rowBytes + gx / 8] & (0x80 >> (gx % 8))) != 0;
+}
+
+// Draws one character cell whose top-left corner on the context is (cx, cy);
+// glyph nullptr is a blank cell. The cell's on-screen size depends on the
+// direction: turned cells are height wide and width tall.
+void drawCell(GrContext* ctx, const Box& clip, const GrFont* f, const std::uint8_t* glyph,
+              int dir, I64 cx, I64 cy, GrColor fg, GrColor bg) {
+  const int cw = f->width, ch = f->height;
+  const bool turned = dir == GR_TEXT_DOWN || dir == GR_TEXT_UP;
+  const int sw = turned ? ch : cw, sh = turned ? cw : ch;
+  const I64 x1 = std::max(cx, clip.x1), x2 = std::min(cx + sw - 1, clip.x2);
+  const I64 y1 = std::max(cy, clip.y1), y2 = std::min(cy + sh - 1, clip.y2);
+  if (x1 > x2 || y1 > y2) return;
+  const bool drawFg = !isNoOp(fg), drawBg = !isNoOp(bg);
+  const int rowBytes = (cw + 7) / 8;
+  for (I64 y = y1; y <= y2; ++y) {
+    std::uint8_t* row = ctx->pixels + y * ctx->w;
+    const int py = static_cast<int>(y - cy);
+    for (I64 x = x1; x <= x2; ++x) {
+      const int px = static_cast<int>(x - cx);
+      bool on = false;
+      if (glyph != nullptr) {
+        // The glyph pixel (gx, gy) shown at (px, py) of the cell.
+        int gx = px, gy = py;
+        switch (dir) {
+          case GR_TEXT_DOWN:  // quarter turn clockwise
+            gx = py;
+            gy = ch - 1 - px;
+            break;
+          case GR_TEXT_LEFT:  // half turn
+            gx = cw - 1 - px;
+            gy = ch - 1 - py;
+            break;
+          case GR_TEXT_UP:  // quarter turn anticlockwise
+            gx = cw - 1 - py;
+            gy = px;
+            break;
+          default:
+            break;
+        }
+        on = glyphBit(glyph, rowBytes, gx, gy);
+      }
+      if (on ? drawFg : drawBg) putPixel(row + x, on ? fg : bg);
+    }
+  }
+}
+
+}  // namespace
+
+GrFont* GrBuildConvertedFont(const GrFont* src, int flags, int w, int h, int minCh, int maxCh) {
+  (void)flags;  // resizing is the only conversion there is
+  if (!fontUsable(src) || w <= 0 || h <= 0 || w > kMaxCellSide || h > kMaxCellSide) {
+    return nullptr;
+  }
+  minCh = std::max(minCh, 0);
+  maxCh = std::min(maxCh, 255);
+  if (maxCh < minCh) return nullptr;
+  const int count = maxCh - minCh + 1;
+  const int rowBytes = (w + 7) / 8;
+  const std::size_t glyphBytes = static_cast<std::size_t>(rowBytes) * h;
+  auto* bits = new (std::nothrow) std::uint8_t[glyphBytes * count]();
+  if (bits == nullptr) return nullptr;
+  const int srcRowBytes = (src->width + 7) / 8;
+  for (int i = 0; i < count; ++i) {
+    const std::uint8_t* from = glyphOf(src, minCh + i);
+    if (from == nullptr) continue;  // a character the source lacks stays blank
+    std::uint8_t* to = bits + glyphBytes * i;
+    for (int y = 0; y < h; ++y) {
+      const int sy = static_cast<int>(static_cast<I64>(y) * src->height / h);
+      for (int x = 0; x < w; ++x) {
+        const int sx = static_cast<int>(static_cast<I64>(x) * src->width / w);
+        if (glyphBit(from, srcRowBytes, sx, sy)) to[y * rowBytes + x / 8] |= 0x80 >> (x % 8);
+      }
+    }
+  }
+  auto* font = new GrFont;
+  font->width = w;
+  font->height = h;
+  font->baseline = static_cast<int>(static_cast<I64>(src->baseline) * h / src->height);
+  font->minChar = minCh;
+  font->numChars = count;
+  font->bits = bits;
+  font->owned = true;
+  return font;
+}
+
+void GrUnloadFont(GrFont* font) {
+  if (font == nullptr || !font->owned) return;
+  delete[] font->bits;
+  delete font;
+}
+
+void GrDrawString(const char* text, int length, int x, int y, const GrTextOption* opt) {
+  GrContext* ctx = gr_internal::layer().current;
+  gr_internal::requireModeIfScreen(ctx);
+  if (opt == nullptr || length <= 0 || !fontUsable(opt->font)) return;
+  const GrFont* f = opt->font;
+  const int dir = opt->direction & 3;
+  const bool turned = dir == GR_TEXT_DOWN || dir == GR_TEXT_UP;
+  const I64 cw = f->width, ch = f->height;
+  const I64 along = I64{length} * cw;  // the text's extent along its direction
+  const I64 bw = turned ? ch : along, bh = turned ? along : ch;
+
+  I64 bx = x;
+  if (opt->xAlign == GR_ALIGN_CENTER) bx = x - bw / 2;
+  if (opt->xAlign == GR_ALIGN_RIGHT) bx = x - bw + 1;
+  I64 by = y;
+  if (opt->yAlign == GR_ALIGN_CENTER) by = y - bh / 2;
+  if (opt->yAlign == GR_ALIGN_BOTTOM || (opt->yAlign == GR_ALIGN_BASELINE && turned)) {
+    by = y - bh + 1;
+  }
+  if (opt->yAlign == GR_ALIGN_BASELINE && !turned) by = y - f->baseline;
+
+  // Only the cells that meet the clip box are visited, however long the text.
+  const Box clip = clipBoxOf(ctx);
+  if (clip.empty()) return;
+  const I64 lo = turned ? clip.y1 - by : clip.x1 - bx;  // clip box along the text,
+  const I64 hi = turned ? clip.y2 - by : clip.x2 - bx;  // relative to the box start
+  if (hi < 0 || lo >= along) return;
+  const I64 first = std::max<I64>(lo, 0) / cw;                // slots from the box start
+  const I64 last = std::min<I64>(hi, along - 1) / cw;
+  // Characters are read only up to the terminating zero.
+  const bool reversed = dir == GR_TEXT_LEFT || dir == GR_TEXT_UP;
+  const I64 kMax = reversed ? length - 1 - first : last;
+  I64 n = 0;
+  if (text != nullptr) {
+    while (n <= kMax && text[n] != '\0') ++n;
+  }
+
+  for (I64 slot = first; slot <= last; ++slot) {
+    const I64 k = reversed ? length - 1 - slot : slot;  // index of the character
+    const std::uint8_t* glyph =
+        k < n ? glyphOf(f, static_cast<unsigned char>(text[k])) : nullptr;
+    const I64 cx = turned ? bx : bx + slot * cw;
+    const I64 cy = turned ? by + slot * cw : by;
+    drawCell(ctx, clip, f, glyph, dir, cx, cy, opt->fg, opt->bg);
+  }
+  gr_internal::touched(ctx);
+}
+
+void GrTextXY(int x, int y, const char* text, GrColor fg, GrColor bg) {
+  GrTextOption opt;
+  opt.font = &GrFont_PC8x14;
+  opt.fg = fg;
+  opt.bg = bg;
+  const std::size_t len = text != nullptr ? std::strlen(text) : 0;
+  GrDrawString(text, static_cast<int>(std::min<std::size_t>(len, 0x7FFFFFFF)), x, y, &opt);
+}
+
+int GrFontStringWidth(const GrFont* font, const char* text, int length, int chrType) {
+  (void)text;  // fixed-width cells: the characters themselves do not matter
+  (void)chrType;
+  if (font == nullptr || length <= 0) return 0;
+  const I64 w = I64{length} * font->width;
+  return static_cast<int>(std::min<I64>(w, 0x7FFFFFFF));
+}
+
+int GrFontStringHeight(const GrFont* font, const char* text, int length, int chrType) {
+  (void)text;
+  (void)chrType;
+  (void)length;
+  return font != nullptr ? font->height : 0;
+}

@@ -1,0 +1,135 @@
+// The window: the driver in use, mode setting, presentation and time.
+//
+// The screen frame buffer is the truth; the window shows it at most once per
+// refresh interval, from inside the layer's polls, sleeps and blocking reads,
+// so the program's own pacing is never tied to the display.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/driver.h"
+#include "platform/state.h"
+
+namespace gr_internal {
+namespace {
+
+Driver* g_driver = nullptr;
+bool g_windowOpen = false;
+bool g_presentRequested = false;
+CursorState g_lastCursor;
+std::uint32_t g_lastPalette[256];  // palette of the last present
+std::string& windowTitle() {
+  static std::string title = "KORVELANDE R.V.";
+  return title;
+}
+
+bool sameCursor(const CursorState& a, const CursorState& b) {
+  if (!a.shown && !b.shown) return true;
+  return a.shown == b.shown && a.x == b.x && a.y == b.y && a.fg == b.fg && a.bg == b.bg;
+}
+
+[[noreturn]] void modeFailure(const std::string& reason) {
+  std::fprintf(stderr, "GrSetMode: %s\n", reason.c_str());
+  std::fflush(stderr);
+  std::exit(1);
+}
+
+}  // namespace
+
+Driver& driver() {
+  if (!g_driver) g_driver = makeSdlDriver();
+  if (!g_driver) {
+    std::fprintf(stderr, "GrSetMode: could not find suitable video driver\n");
+    std::exit(1);
+  }
+  return *g_driver;
+}
+
+void setDriver(Driver* d) { g_driver = d; }
+
+void requestPresent() { g_presentRequested = true; }
+
+void serviceWindow() {
+  Driver& d = driver();
+  d.pump();
+  LayerState& l = layer();
+  if (!l.modeSet || !g_windowOpen) return;
+  const CursorState cursor = cursorState();
+  // A palette change alone also changes the picture.
+  const bool paletteChanged = std::memcmp(g_lastPalette, l.palette, sizeof g_lastPalette) != 0;
+  if (!g_presentRequested && !l.screenDirty && !paletteChanged && sameCursor(cursor, g_lastCursor)) {
+    return;
+  }
+  const std::int64_t now = d.nowMs();
+  if (!g_presentRequested && now - l.lastPresentMs < d.refreshIntervalMs()) return;
+  d.present(l.screen, l.palette, cursor);
+  l.screenDirty = false;
+  l.lastPresentMs = now;
+  g_presentRequested = false;
+  g_lastCursor = cursor;
+  std::memcpy(g_lastPalette, l.palette, sizeof g_lastPalette);
+}
+
+}  // namespace gr_internal
+
+int GrSetMode(int /*mode*/, int w, int h, int bpp) {
+  using namespace gr_internal;
+  if (w <= 0 || h <= 0 || bpp != 8) modeFailure("could not find suitable video mode");
+  Driver& d = driver();
+  int dw = 0, dh = 0;
+  d.desktopSize(&dw, &dh);
+  std::string reason;
+  if (dw <= 0 || dh <= 0) {
+    // No desktop to measure: the driver itself says why it cannot open.
+    if (!d.open(w, h, 50, 50, windowTitle().c_str(), &reason)) {
+      modeFailure(reason.empty() ? "could not find suitable video driver" : reason);
+    }
+  } else {
+    if (w > dw || h > dh) modeFailure("could not find suitable video mode");
+    const bool fullDesktop = w == dw && h == dh;
+    const int pos = fullDesktop ? 0 : 50;
+    if (!d.open(w, h, pos, pos, windowTitle().c_str(), &reason)) {
+      modeFailure(reason.empty() ? "could not find suitable video driver" : reason);
+    }
+  }
+  g_windowOpen = true;
+  resizeScreen(w, h);
+  resetPalette();
+  LayerState& l = layer();
+  l.modeSet = true;
+  l.current = &l.screen;
+  l.screenDirty = true;
+  g_presentRequested = true;  // the window shows its cleared picture at once
+  return 1;
+}
+
+void GrSetWindowTitle(const char* title) {
+  gr_internal::windowTitle() = title ? title : "";
+  if (gr_internal::g_windowOpen) gr_internal::driver().setTitle(gr_internal::windowTitle().c_str());
+}
+
+void GrDesktopSize(int* w, int* h) {
+  int dw = 0, dh = 0;
+  gr_internal::driver().desktopSize(&dw, &dh);
+  if (w) *w = dw;
+  if (h) *h = dh;
+}
+
+std::int64_t GrClockMs() { return gr_internal::driver().nowMs(); }
+
+void GrSleep(int ms) {
+  gr_internal::Driver& d = gr_internal::driver();
+  const std::int64_t end = d.nowMs() + std::max(ms, 0);
+  // Short slices keep the picture presented and the input queued while the
+  // program sleeps.
+  const int slice = std::clamp(d.refreshIntervalMs() / 2, 1, 8);
+  gr_internal::serviceWindow();
+  for (;;) {
+    const std::int64_t left = end - d.nowMs();
+    if (left <= 0) break;
+    d.sleepMs(static_cast<int>(std::min<std::int64_t>(left, slice)));
+    gr_internal::serviceWindow();
+  }
+}

@@ -1,0 +1,5 @@
+#include "screen/help.h"
+
+int helpTop = 0;
+
+void DrawHelp(int, int) {}

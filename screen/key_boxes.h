@@ -1,0 +1,60 @@
+// The 99 clickable boxes that stand for keys: their records, the key of each,
+// the lit flags, the layout per graphics mode, repainting, and the
+// translation of a mouse event into a key.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/gr.h"
+
+constexpr int KEY_BOX_COUNT = 99;
+constexpr int KEY_BOX_LINES = 12;
+
+// Mouse behaviour of a box.
+constexpr int BOX_PANEL = 0;    // container, no key
+constexpr int BOX_PRESS = 1;    // key on press
+constexpr int BOX_RELEASE = 2;  // key on release inside the pressed box
+constexpr int BOX_REPEAT = 3;   // key on press, after 500 ms, then every 25 ms
+
+constexpr std::int64_t REPEAT_DELAY_US = 500000;
+constexpr std::int64_t REPEAT_PERIOD_US = 25000;
+
+struct KeyBoxLine {
+  char text[20];  // NUL-terminated CP437
+  int x;          // relative to the box's absolute corner
+  int y;
+};
+
+struct KeyBox {
+  int w, h;
+  int x, y;  // relative to the parent's corner (absolute for a top-level box)
+  int kind;
+  int parent;  // -1 for a top-level box
+  int lineCount;
+  KeyBoxLine lines[KEY_BOX_LINES];
+  GrColor frameColor;
+};
+
+struct BoxCorner {
+  int x, y;
+};
+
+extern KeyBox keyBoxes[KEY_BOX_COUNT];
+extern const int keyOfBox[KEY_BOX_COUNT];
+extern int boxLit[KEY_BOX_COUNT];
+
+extern GrContext* scratchContext;
+extern GrContext* s2PanelImage;
+extern GrContext* s2PanelUnder;
+extern GrContext* editorPanelImage;
+extern GrContext* editorPanelUnder;
+// The wave editor's range for ClickToKey.
+extern int activeFirstBox;
+extern int activeLastBox;
+
+BoxCorner BoxOrigin(int i);
+void LayoutKeyBoxes(int mode);
+// Flips the lit flag of box i and repaints the box.
+void ToggleKeyBox(int i);
+// The key of the last mouse event (inputEvent) over boxes first..last, or -1.
+int ClickToKey(int first, int last);

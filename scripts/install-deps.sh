@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that `run` (build and start the program) or
+# `test` (build and run every test) needs, only those that are missing.
+#   scripts/install-deps.sh run|test
+set -euo pipefail
+export DEBIAN_FRONTEND=noninteractive  # console-data asks for a keymap otherwise
+
+run_packages=(build-essential cmake g++ libsdl2-dev console-data)
+test_packages=("${run_packages[@]}" libgtest-dev googletest libbenchmark-dev
+               xvfb xauth xdotool x11-utils x11-xserver-utils x11-apps imagemagick
+               openbox wmctrl python3)
+
+case "${1:-}" in
+  run) wanted=("${run_packages[@]}") ;;
+  test) wanted=("${test_packages[@]}") ;;
+  *)
+    echo "usage: $0 run|test" >&2
+    exit 2
+    ;;
+esac
+
+missing=()
+for p in "${wanted[@]}"; do
+  if ! dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed$'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+  echo "Installing missing Debian packages: ${missing[*]}" >&2
+  apt-get update
+  apt-get install -y --no-install-recommends "${missing[@]}"
+elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+  echo "Installing missing Debian packages with sudo: ${missing[*]}" >&2
+  sudo -n env DEBIAN_FRONTEND=noninteractive apt-get update
+  sudo -n env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
+    "${missing[@]}"
+else
+  echo "These Debian packages are missing and cannot be installed without root or sudo:" >&2
+  echo "  ${missing[*]}" >&2
+  echo "Install them with:" >&2
+  echo "  sudo env DEBIAN_FRONTEND=noninteractive apt-get install ${missing[*]}" >&2
+  exit 1
+fi

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Installs what the tests need, builds, and runs every test:
+#   release build in build/      -> unit + integration (parallel), then end to end (serial)
+#   ASan + UBSan build in build-asan/ -> unit + integration again (parallel)
+# Every stage runs even when an earlier one failed. The last line is
+# "N passed, N failed" over the three test runs; a build that fails counts as
+# one failure. Exits non-zero when anything failed.
+set -uo pipefail
+cd "$(dirname "$0")"
+
+jobs="$(nproc)"
+passed=0
+failed=0
+
+note() { printf '\n=== %s\n' "$*"; }
+
+# build DIR TARGET... -- CMAKE_ARGS...
+build() {
+  local dir="$1"
+  shift
+  local targets=()
+  while [ $# -gt 0 ] && [ "$1" != "--" ]; do
+    targets+=(--target "$1")
+    shift
+  done
+  shift
+  cmake -S . -B "$dir" -DKORVELANDE_TESTS=ON -DKORVELANDE_WERROR=ON "$@" &&
+    cmake --build "$dir" -j "$jobs" "${targets[@]}"
+}
+
+# run_ctest DIR CTEST_ARGS...: adds the run's counts to the totals.
+run_ctest() {
+  local dir="$1"
+  shift
+  local log
+  log="$(mktemp)"
+  ctest --test-dir "$dir" --output-on-failure --no-tests=error "$@" 2>&1 | tee "$log"
+  local rc=${PIPESTATUS[0]}
+  # "100% tests passed, 0 tests failed out of 42"
+  local summary
+  summary="$(grep -E '[0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)"
+  rm -f "$log"
+  if [ -n "$summary" ]; then
+    local f total
+    f="$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$summary")"
+    total="$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\2/' <<<"$summary")"
+    passed=$((passed + total - f))
+    failed=$((failed + f))
+    if [ "$rc" -ne 0 ] && [ "$f" -eq 0 ]; then failed=$((failed + 1)); fi
+  elif [ "$rc" -ne 0 ]; then
+    failed=$((failed + 1))  # ctest itself failed (no tests found, ...)
+  fi
+}
+
+note "Dependencies"
+if ! scripts/install-deps.sh test; then
+  echo "Missing packages: nothing can be built."
+  echo "0 passed, 1 failed"
+  exit 1
+fi
+
+note "Release build (build/)"
+if build build -- -DCMAKE_BUILD_TYPE=Release -DKORVELANDE_SANITIZE=OFF; then
+  note "Unit and integration tests (build/)"
+  run_ctest build -L unit -j "$jobs"
+  note "End-to-end tests (build/)"
+  run_ctest build -L e2e
+else
+  echo "Release build failed"
+  failed=$((failed + 1))
+fi
+
+note "Sanitizer build (build-asan/)"
+if build build-asan korvelande_tests -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVELANDE_SANITIZE=ON; then
+  note "Unit and integration tests under ASan + UBSan (build-asan/)"
+  run_ctest build-asan -L unit -j "$jobs"
+else
+  echo "Sanitizer build failed"
+  failed=$((failed + 1))
+fi
+
+echo
+echo "${passed} passed, ${failed} failed"
+[ "$failed" -eq 0 ]

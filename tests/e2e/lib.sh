@@ -1,0 +1,183 @@
+# Helpers for the end-to-end scripts: a private X server (Xvfb), an optional
+# window manager, the program under test, real input through xdotool, and
+# screenshots compared with the frame checksums the program prints.
+#
+# A script is run as `bash test_X.sh <korvelande binary> <artefact dir>` and
+# starts with:
+#   source "$(dirname "$0")/lib.sh"
+#   e2e_init "$@"
+# Everything it starts through these helpers is killed when it exits.
+# shellcheck shell=bash
+
+set -uo pipefail
+
+E2E_BIN=""
+E2E_ART=""
+E2E_NAME=""
+E2E_PIDS=()      # started processes, killed in reverse order on exit
+E2E_PROG_PID=""  # the program under test
+E2E_OUT=""       # its standard output
+E2E_ERR=""       # its standard error
+E2E_T0=0
+
+e2e_log() { printf '[%s %6.2fs] %s\n' "$E2E_NAME" "$(e2e_elapsed)" "$*" >&2; }
+
+e2e_elapsed() {
+  local now
+  now=$(date +%s.%N)
+  awk -v a="$now" -v b="$E2E_T0" 'BEGIN { printf "%.2f", a - b }'
+}
+
+e2e_fail() {
+  e2e_log "FAIL: $*"
+  if [ -n "$E2E_ERR" ] && [ -s "$E2E_ERR" ]; then
+    e2e_log "program stderr:"
+    sed 's/^/    /' "$E2E_ERR" >&2
+  fi
+  exit 1
+}
+
+e2e_cleanup() {
+  local i pid
+  for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
+    pid="${E2E_PIDS[$i]}"
+    kill "$pid" 2>/dev/null
+  done
+  for pid in "${E2E_PIDS[@]}"; do
+    wait "$pid" 2>/dev/null
+  done
+  E2E_PIDS=()
+}
+
+# e2e_init BINARY ARTEFACT_DIR
+e2e_init() {
+  [ $# -ge 2 ] || { echo "usage: $0 <korvelande binary> <artefact dir>" >&2; exit 2; }
+  E2E_BIN="$1"
+  E2E_NAME="$(basename "$0" .sh)"
+  E2E_ART="$2/$E2E_NAME"
+  E2E_T0=$(date +%s.%N)
+  [ -x "$E2E_BIN" ] || { echo "not an executable: $E2E_BIN" >&2; exit 2; }
+  rm -rf "$E2E_ART"
+  mkdir -p "$E2E_ART"
+  trap e2e_cleanup EXIT
+  trap 'exit 130' INT TERM
+}
+
+# e2e_start_x WIDTHxHEIGHT [openbox]: a private X server on a free display
+# (Xvfb picks the number), DISPLAY set; key auto-repeat off, so that a key
+# sent is one key. With "openbox", a window manager too (close requests and
+# frames are real then).
+e2e_start_x() {
+  local size="$1" wm="${2:-}"
+  local fdfile="$E2E_ART/display"
+  unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+  : >"$fdfile"
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset \
+    3>"$fdfile" >"$E2E_ART/xvfb.log" 2>&1 &
+  E2E_PIDS+=($!)
+  local n
+  for n in $(seq 100); do
+    [ -s "$fdfile" ] && break
+    kill -0 "${E2E_PIDS[-1]}" 2>/dev/null || e2e_fail "Xvfb did not start (see xvfb.log)"
+    sleep 0.05
+  done
+  [ -s "$fdfile" ] || e2e_fail "Xvfb gave no display number"
+  export DISPLAY=":$(head -n 1 "$fdfile")"
+  xset r off || e2e_fail "xset r off failed on $DISPLAY"
+  if [ "$wm" = openbox ]; then
+    openbox --sm-disable >"$E2E_ART/openbox.log" 2>&1 &
+    E2E_PIDS+=($!)
+    for n in $(seq 100); do
+      wmctrl -m >/dev/null 2>&1 && break
+      sleep 0.05
+    done
+    wmctrl -m >/dev/null 2>&1 || e2e_fail "openbox did not start"
+  fi
+  e2e_log "X server $DISPLAY ${size}${wm:+ with $wm}"
+}
+
+# e2e_start_program: starts the binary, its output in the artefact directory.
+e2e_start_program() {
+  E2E_OUT="$E2E_ART/program.out"
+  E2E_ERR="$E2E_ART/program.err"
+  "$E2E_BIN" >"$E2E_OUT" 2>"$E2E_ERR" </dev/null &
+  E2E_PROG_PID=$!
+  E2E_PIDS+=("$E2E_PROG_PID")
+}
+
+# e2e_wait_window TITLE_REGEX [TIMEOUT_S]: sets E2E_WID to the id of the
+# first visible window whose name matches.
+E2E_WID=""
+e2e_wait_window() {
+  local title="$1" timeout="${2:-10}" end
+  end=$(($(date +%s) + timeout))
+  E2E_WID=""
+  while [ "$(date +%s)" -le "$end" ]; do
+    E2E_WID="$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n 1)"
+    [ -n "$E2E_WID" ] && return 0
+    kill -0 "$E2E_PROG_PID" 2>/dev/null || e2e_fail "the program ended before its window showed"
+    sleep 0.05
+  done
+  e2e_fail "no window named '$title' after ${timeout}s"
+}
+
+# e2e_client_geometry WID: prints "X Y W H" of the window's client area in
+# screen coordinates.
+e2e_client_geometry() {
+  xwininfo -id "$1" | awk '
+    /Absolute upper-left X:/ { x = $NF }
+    /Absolute upper-left Y:/ { y = $NF }
+    /^ *Width:/ { w = $NF }
+    /^ *Height:/ { h = $NF }
+    END { print x, y, w, h }'
+}
+
+# e2e_wait_line REGEX [TIMEOUT_S]: waits until the program's output has a
+# line matching REGEX (grep -E, whole line).
+e2e_wait_line() {
+  local re="$1" timeout="${2:-5}" end
+  end=$(($(date +%s%N) / 1000000 + timeout * 1000))
+  while [ $(($(date +%s%N) / 1000000)) -le "$end" ]; do
+    grep -Eqx "$re" "$E2E_OUT" && return 0
+    sleep 0.02
+  done
+  return 1
+}
+
+# e2e_count_lines REGEX: how many lines of the program's output match.
+e2e_count_lines() { grep -Ecx "$1" "$E2E_OUT"; }
+
+# e2e_last_frame: "W H HEX" of the last FRAME line.
+e2e_last_frame() { grep -E '^FRAME ' "$E2E_OUT" | tail -n 1 | cut -d' ' -f2-; }
+
+# e2e_screenshot FILE.png: the whole screen.
+e2e_screenshot() { import -window root "$1" || e2e_fail "screenshot failed"; }
+
+# e2e_checksum FILE.png X Y W H: FNV-1a 64 over the R, G, B bytes of every
+# pixel of the region, row-major, as 16 hex digits (the program's FRAME form).
+e2e_checksum() {
+  local file="$1" x="$2" y="$3" w="$4" h="$5"
+  /usr/bin/convert "$file" -crop "${w}x${h}+${x}+${y}" +repage -depth 8 rgb:- | python3 -c '
+import sys
+data = sys.stdin.buffer.read()
+h = 0xcbf29ce484222325
+for b in data:
+    h = ((h ^ b) * 0x100000001b3) & 0xFFFFFFFFFFFFFFFF
+print("%016x %d" % (h, len(data)))'
+}
+
+# e2e_wait_exit [TIMEOUT_S]: waits for the program to end and sets
+# E2E_STATUS to its exit status, or to "timeout".
+E2E_STATUS=""
+e2e_wait_exit() {
+  local timeout="${1:-5}" n
+  E2E_STATUS=timeout
+  for n in $(seq $((timeout * 20))); do
+    if ! kill -0 "$E2E_PROG_PID" 2>/dev/null; then
+      wait "$E2E_PROG_PID"
+      E2E_STATUS=$?
+      return 0
+    fi
+    sleep 0.05
+  done
+}
