@@ -36,7 +36,7 @@ constexpr std::uint16_t kCp437High[128] = {
 };
 
 std::string* g_capture = nullptr;
-int g_forced = -1;    // -1 ask the locale, 0 bytes as they are, 1 UTF-8
+int g_forced = -1;      // -1 ask the locale, 0 bytes as they are, 1 UTF-8
 int g_fromLocale = -1;  // the locale's answer, asked once
 
 // Whether the terminal's locale (LANG, LC_ALL, LC_CTYPE) uses UTF-8. The
@@ -85,9 +85,15 @@ void flush() {
 
 namespace gr_console {
 
-void captureInto(std::string* out) { g_capture = out; }
-void forceUtf8(bool on) { g_forced = on ? 1 : 0; }
-void useLocale() { g_forced = -1; }
+void captureInto(std::string* out) {
+  g_capture = out;
+}
+void forceUtf8(bool on) {
+  g_forced = on ? 1 : 0;
+}
+void useLocale() {
+  g_forced = -1;
+}
 bool isUtf8() {
   if (g_forced >= 0) return g_forced == 1;
   if (g_fromLocale < 0) g_fromLocale = localeIsUtf8() ? 1 : 0;

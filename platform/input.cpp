@@ -55,8 +55,8 @@ struct InputState {
   int kbstat = 0;            // modifiers of the last input
   std::int64_t lastEventMs = 0;
   int limX1 = 0, limY1 = 0, limX2 = 0, limY2 = 0;
-  GrColor fg = 15, bg = 0;   // pointer colours, palette cells
-  int pendingLow = -1;       // second byte of an extended key for getch
+  GrColor fg = 15, bg = 0;  // pointer colours, palette cells
+  int pendingLow = -1;      // second byte of an extended key for getch
   bool closeArmed = false;
   bool closeRequested = false;
 };
@@ -104,9 +104,14 @@ bool isAltLetterScan(int scan) {
   return (scan >= 0x10 && scan <= 0x19) || (scan >= 0x1E && scan <= 0x26) ||
          (scan >= 0x2C && scan <= 0x32);
 }
-bool isDigitScan(int scan) { return scan >= 0x02 && scan <= 0x0B; }  // 1..9, 0
+// Digits 1..9, 0.
+bool isDigitScan(int scan) {
+  return scan >= 0x02 && scan <= 0x0B;
+}
 
-std::int64_t nowMs() { return driver().nowMs(); }
+std::int64_t nowMs() {
+  return driver().nowMs();
+}
 
 bool overClient(int x, int y) {
   const GrContext& s = layer().screen;
@@ -136,10 +141,14 @@ GrMouseEvent makeEvent(int flags) {
 
 int buttonBit(int code) {
   switch (code) {
-    case 1: return GR_M_LEFT;
-    case 2: return GR_M_RIGHT;
-    case 3: return GR_M_MIDDLE;
-    default: return 0;
+    case 1:
+      return GR_M_LEFT;
+    case 2:
+      return GR_M_RIGHT;
+    case 3:
+      return GR_M_MIDDLE;
+    default:
+      return 0;
   }
 }
 
@@ -242,7 +251,9 @@ void clampToScreen(int* x, int* y) {
   *y = std::clamp(*y, 0, std::max(sc.h - 1, 0));
 }
 
-std::uint32_t paletteColour(GrColor c) { return layer().palette[c & GR_COLOR_MASK]; }
+std::uint32_t paletteColour(GrColor c) {
+  return layer().palette[c & GR_COLOR_MASK];
+}
 
 }  // namespace
 
@@ -274,7 +285,9 @@ void closeBoxClicked() {
   s.closeRequested = true;
 }
 
-bool inputPending() { return !in().raw.empty() || !in().events.empty(); }
+bool inputPending() {
+  return !in().raw.empty() || !in().events.empty();
+}
 
 int extendedKeyCode(int scan, int kbstat) {
   const bool alt = (kbstat & GR_KB_ALT) != 0;
@@ -307,7 +320,9 @@ CursorState cursorState() {
 
 using gr_internal::in;
 
-int GrMouseDetect() { return gr_internal::driver().hasMouse() ? 1 : 0; }
+int GrMouseDetect() {
+  return gr_internal::driver().hasMouse() ? 1 : 0;
+}
 
 void GrMouseInitN(int queueSize) {
   auto& s = in();
@@ -346,8 +361,12 @@ void GrMouseSetColors(GrColor fg, GrColor bg) {
   in().bg = bg;
 }
 
-void GrMouseDisplayCursor() { in().displayed = true; }
-void GrMouseEraseCursor() { in().displayed = false; }
+void GrMouseDisplayCursor() {
+  in().displayed = true;
+}
+void GrMouseEraseCursor() {
+  in().displayed = false;
+}
 
 void GrMouseSetLimits(int x1, int y1, int x2, int y2) {
   auto& s = in();

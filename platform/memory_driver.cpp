@@ -30,6 +30,7 @@ struct MemState {
   std::vector<Pending> pending;
   std::multimap<std::int64_t, std::function<void()>> actions;
   std::function<void()> idleHook;
+  int hookGeneration = 0;  // counts setIdleHook calls
   bool inIdleHook = false;
   bool windowOpen = false;
   int winX = 0, winY = 0, winW = 0, winH = 0;
@@ -66,7 +67,9 @@ class MemoryDriver final : public gr_internal::Driver, public MemState {
     pixels.assign(static_cast<std::size_t>(screen.w) * screen.h, 0);
     if (screen.w > 0 && screen.h > 0) {
       gr_internal::convertFrame(screen, palette, pixels.data(), screen.w);
-      if (cursor.shown) gr_internal::drawCursor(cursor, pixels.data(), screen.w, screen.h, screen.w);
+      if (cursor.shown) {
+        gr_internal::drawCursor(cursor, pixels.data(), screen.w, screen.h, screen.w);
+      }
     }
     ++presents;
   }
@@ -123,9 +126,12 @@ class MemoryDriver final : public gr_internal::Driver, public MemState {
   }
   void callIdleHook() {
     if (!idleHook || inIdleHook) return;
+    // The hook may replace or clear itself while it runs.
     inIdleHook = true;
-    const std::function<void()> hook = idleHook;  // the hook may replace itself
+    const int generation = hookGeneration;
+    std::function<void()> hook = std::move(idleHook);
     hook();
+    if (hookGeneration == generation) idleHook = std::move(hook);
     inIdleHook = false;
   }
   void add(gr_internal::RawInput::Kind kind, int code, int x, int y, int kbstat) {
@@ -154,11 +160,19 @@ void setDesktopSize(int w, int h) {
   drv().deskW = w;
   drv().deskH = h;
 }
-void setMousePresent(bool present) { drv().mouse = present; }
-void setOpenFailure(const char* reason) { drv().openFailure = reason ? reason : ""; }
+void setMousePresent(bool present) {
+  drv().mouse = present;
+}
+void setOpenFailure(const char* reason) {
+  drv().openFailure = reason ? reason : "";
+}
 
-std::int64_t now() { return drv().clock; }
-void advance(std::int64_t ms) { drv().advanceTo(drv().clock + (ms > 0 ? ms : 0)); }
+std::int64_t now() {
+  return drv().clock;
+}
+void advance(std::int64_t ms) {
+  drv().advanceTo(drv().clock + (ms > 0 ? ms : 0));
+}
 
 void keyChar(int byte, int kbstat) {
   drv().add(gr_internal::RawInput::KeyChar, byte, drv().ptrX, drv().ptrY, kbstat);
@@ -220,17 +234,40 @@ void closeBox() {
 void at(std::int64_t timeMs, std::function<void()> action) {
   drv().actions.emplace(timeMs, std::move(action));
 }
-void setIdleHook(std::function<void()> hook) { drv().idleHook = std::move(hook); }
+void setIdleHook(std::function<void()> hook) {
+  drv().idleHook = std::move(hook);
+  ++drv().hookGeneration;
+}
 
-bool windowOpen() { return drv().windowOpen; }
-int windowX() { return drv().winX; }
-int windowY() { return drv().winY; }
-int windowW() { return drv().winW; }
-int windowH() { return drv().winH; }
-std::string title() { return drv().winTitle; }
-int presentCount() { return drv().presents; }
-const std::vector<std::uint32_t>& presented() { return drv().pixels; }
-int pointerX() { return drv().ptrX; }
-int pointerY() { return drv().ptrY; }
+bool windowOpen() {
+  return drv().windowOpen;
+}
+int windowX() {
+  return drv().winX;
+}
+int windowY() {
+  return drv().winY;
+}
+int windowW() {
+  return drv().winW;
+}
+int windowH() {
+  return drv().winH;
+}
+std::string title() {
+  return drv().winTitle;
+}
+int presentCount() {
+  return drv().presents;
+}
+const std::vector<std::uint32_t>& presented() {
+  return drv().pixels;
+}
+int pointerX() {
+  return drv().ptrX;
+}
+int pointerY() {
+  return drv().ptrY;
+}
 
 }  // namespace memdrv

@@ -1,37 +1,74 @@
 // Turning the 8-bit screen into 32-bit pixels for a window, and the pointer
 // drawn over them.
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/driver.h"
 #include "platform/gr.h"
 
 namespace gr_internal {
 
-// One present per display refresh: a plain table look-up, eight pixels a step,
-// with no branch per pixel, so that it costs about as much as copying the
-// 32-bit frame it writes.
+namespace {
+
+// Two pixels at a time: the 32-bit colours of every pair of palette indices,
+// rebuilt only when the palette changes (a mode set, a colour allocation).
+// 512 KB, which stays in the second-level cache while a frame is converted.
+struct PairTable {
+  bool valid = false;
+  std::uint32_t palette[256] = {};
+  std::uint64_t pairs[65536] = {};
+};
+
+PairTable& pairTable(const std::uint32_t* palette) {
+  static PairTable table;
+  if (!table.valid || std::memcmp(table.palette, palette, sizeof table.palette) != 0) {
+    std::memcpy(table.palette, palette, sizeof table.palette);
+    for (int second = 0; second < 256; ++second) {
+      // The first pixel is the low half: memory order on a little-endian machine.
+      const std::uint64_t high = std::uint64_t{palette[second]} << 32;
+      std::uint64_t* row = table.pairs + second * 256;
+      for (int first = 0; first < 256; ++first) row[first] = high | palette[first];
+    }
+    table.valid = true;
+  }
+  return table;
+}
+
+}  // namespace
+
+// One present per display refresh: table look-ups with no branch per pixel,
+// eight pixels from one 64-bit load and two pixels per look-up, so that it
+// costs little more than copying the 32-bit frame it writes. Called from the
+// thread that draws only (the pair table is shared).
 void convertFrame(const GrContext& screen, const std::uint32_t* palette, std::uint32_t* out,
                   int pitch) {
   if (screen.pixels == nullptr || out == nullptr || palette == nullptr) return;
   const int w = screen.w;
-  const int blocks = w / 8;
-  for (int y = 0; y < screen.h; ++y) {
-    const std::uint8_t* __restrict s = screen.pixels + static_cast<std::size_t>(y) * w;
-    std::uint32_t* __restrict d = out + static_cast<std::size_t>(y) * pitch;
-    const std::uint32_t* __restrict pal = palette;
-    for (int b = 0; b < blocks; ++b) {
-      d[0] = pal[s[0]];
-      d[1] = pal[s[1]];
-      d[2] = pal[s[2]];
-      d[3] = pal[s[3]];
-      d[4] = pal[s[4]];
-      d[5] = pal[s[5]];
-      d[6] = pal[s[6]];
-      d[7] = pal[s[7]];
-      s += 8;
-      d += 8;
+  const std::uint32_t* __restrict pal = palette;
+  if constexpr (std::endian::native == std::endian::little) {
+    const std::uint64_t* __restrict pairs = pairTable(palette).pairs;
+    const int blocks = w / 8;
+    for (int y = 0; y < screen.h; ++y) {
+      const std::uint8_t* __restrict s = screen.pixels + static_cast<std::size_t>(y) * w;
+      std::uint32_t* __restrict d = out + static_cast<std::size_t>(y) * pitch;
+      for (int b = 0; b < blocks; ++b) {
+        std::uint64_t q;
+        std::memcpy(&q, s, sizeof q);
+        const std::uint64_t o[4] = {pairs[q & 0xFFFF], pairs[(q >> 16) & 0xFFFF],
+                                    pairs[(q >> 32) & 0xFFFF], pairs[q >> 48]};
+        std::memcpy(d, o, sizeof o);
+        s += 8;
+        d += 8;
+      }
+      for (int x = blocks * 8; x < w; ++x) *d++ = pal[*s++];
     }
-    for (int x = blocks * 8; x < w; ++x) *d++ = pal[*s++];
+  } else {
+    for (int y = 0; y < screen.h; ++y) {
+      const std::uint8_t* __restrict s = screen.pixels + static_cast<std::size_t>(y) * w;
+      std::uint32_t* __restrict d = out + static_cast<std::size_t>(y) * pitch;
+      for (int x = 0; x < w; ++x) d[x] = pal[s[x]];
+    }
   }
 }
 

@@ -130,6 +130,11 @@ int letterDigitScan(SDL_Scancode sc) {
   return 0;
 }
 
+bool hasEnv(const char* name) {
+  const char* v = SDL_getenv(name);
+  return v && *v;
+}
+
 class SdlDriver final : public Driver {
  public:
   SdlDriver() : start_(std::chrono::steady_clock::now()) {}
@@ -169,6 +174,7 @@ class SdlDriver final : public Driver {
 
  private:
   bool initVideo(std::string* error);
+  bool startVideo(std::string* error);
   void onKeyDown(const SDL_KeyboardEvent& k);
   void onText(const char* utf8);
   void onButton(const SDL_MouseButtonEvent& b, bool down);
@@ -187,12 +193,13 @@ class SdlDriver final : public Driver {
 
   std::chrono::steady_clock::time_point start_;
   bool videoUp_ = false;
+  std::string videoError_;  // why the video could not be started
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   int texW_ = 0, texH_ = 0;
   int width_ = 0, height_ = 0;  // client size asked for
-  int winX_ = 0, winY_ = 0;
+  bool borderless_ = false;
   int refreshMs_ = 16;
   bool presented_ = false;      // a picture is there to be shown again
   bool pointerInside_ = false;  // the system pointer is over the client area
@@ -204,6 +211,22 @@ class SdlDriver final : public Driver {
 
 bool SdlDriver::initVideo(std::string* error) {
   if (videoUp_) return true;
+  // A display that could not be reached is not tried again in this run.
+  if (!videoError_.empty()) {
+    if (error) *error = videoError_;
+    return false;
+  }
+  std::string why;
+  if (!startVideo(&why)) {
+    videoError_ = why.empty() ? "video initialisation failed" : why;
+    if (error) *error = videoError_;
+    return false;
+  }
+  videoUp_ = true;
+  return true;
+}
+
+bool SdlDriver::startVideo(std::string* error) {
   // The layer draws its own pointer and never waits for the display's
   // refresh; the pointer is not captured while a button is held; Ctrl+C in
   // the console stays a plain interrupt rather than a close request; desktop
@@ -213,11 +236,32 @@ bool SdlDriver::initVideo(std::string* error) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // Unless a video driver was asked for by name, only a real window system
+  // will do: SDL would otherwise fall back on its invisible "offscreen"
+  // window, and the program would run where nobody can see it.
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  const bool chosen = asked && *asked;
+  if (!chosen && !hasEnv("DISPLAY") && !hasEnv("WAYLAND_DISPLAY")) {
+    if (error) *error = "no display: DISPLAY is not set";
+    return false;
+  }
+  // Probe only the window system that is there (a Wayland probe without a
+  // Wayland session writes its own complaint on the error stream).
+  if (!chosen && !hasEnv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  if (!chosen && !hasEnv("DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (error) *error = SDL_GetError();
     return false;
   }
-  videoUp_ = true;
+  const std::string used = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (!chosen && (used == "offscreen" || used == "dummy")) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (error) {
+      *error = "cannot open display";
+      if (hasEnv("DISPLAY")) *error += std::string(" ") + SDL_getenv("DISPLAY");
+    }
+    return false;
+  }
   return true;
 }
 
@@ -238,9 +282,14 @@ bool SdlDriver::open(int w, int h, int x, int y, const char* title, std::string*
     if (reason) *reason = "could not find suitable video driver (" + error + ")";
     return false;
   }
+  // A window the size of the whole screen has its client area at (0, 0): it
+  // goes without a frame, which would push it off the screen.
+  const bool borderless = x == 0 && y == 0;
   const bool created = !window_;
+  bool reframed = false;
   if (created) {
-    window_ = SDL_CreateWindow(title, x, y, w, h, SDL_WINDOW_SHOWN);
+    const Uint32 flags = SDL_WINDOW_SHOWN | (borderless ? SDL_WINDOW_BORDERLESS : 0);
+    window_ = SDL_CreateWindow(title, x, y, w, h, flags);
     if (!window_) {
       if (reason) *reason = std::string("could not find suitable video mode (") + SDL_GetError() + ")";
       return false;
@@ -257,34 +306,35 @@ bool SdlDriver::open(int w, int h, int x, int y, const char* title, std::string*
     SDL_StartTextInput();
   } else {
     SDL_SetWindowTitle(window_, title);
+    if (borderless != borderless_) {
+      SDL_SetWindowBordered(window_, borderless ? SDL_FALSE : SDL_TRUE);
+      reframed = true;
+    }
     // Not resizable: SDL pins the window manager's size hints to this size.
     if (w != width_ || h != height_) SDL_SetWindowSize(window_, w, h);
   }
-  // A window the size of the whole screen has its client area at (0, 0): it
-  // goes without a frame, or the window manager would push it down.
-  SDL_SetWindowBordered(window_, (x == 0 && y == 0) ? SDL_FALSE : SDL_TRUE);
-  SDL_SetWindowPosition(window_, x, y);
-  if (created && x != 0 && y != 0) {
-    // SDL places the frame until the window manager has told the size of its
-    // decorations; once it has, the same call places the client area.
+  borderless_ = borderless;
+  if ((created || reframed) && !borderless) {
+    // Until the window manager has told the size of its frame, SDL places
+    // the frame rather than the client area at (x, y).
     const std::int64_t until = nowMs() + 250;
     int top = 0, left = 0, bottom = 0, right = 0;
     while (nowMs() < until) {
       SDL_PumpEvents();
       if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 &&
           (top | left) != 0) {
-        SDL_SetWindowPosition(window_, x, y);
         break;
       }
       SDL_Delay(5);
     }
   }
+  int cx = 0, cy = 0;
+  SDL_GetWindowPosition(window_, &cx, &cy);
+  if (created || reframed || cx != x || cy != y) SDL_SetWindowPosition(window_, x, y);
   SDL_ShowWindow(window_);
   SDL_RaiseWindow(window_);
   width_ = w;
   height_ = h;
-  winX_ = x;
-  winY_ = y;
   SDL_DisplayMode mode;
   int display = SDL_GetWindowDisplayIndex(window_);
   if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0) {
@@ -471,6 +521,7 @@ void SdlDriver::pump() {
           case SDL_WINDOWEVENT_EXPOSED:
           case SDL_WINDOWEVENT_SHOWN:
           case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
             again = true;
             break;
           case SDL_WINDOWEVENT_ENTER:

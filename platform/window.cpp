@@ -47,9 +47,16 @@ Driver& driver() {
   return *g_driver;
 }
 
-void setDriver(Driver* d) { g_driver = d; }
+void setDriver(Driver* d) {
+  // A new driver has no window yet: its first one gets the first title.
+  g_driver = d;
+  g_windowOpen = false;
+  windowTitle() = "KORVELANDE R.V.";
+}
 
-void requestPresent() { g_presentRequested = true; }
+void requestPresent() {
+  g_presentRequested = true;
+}
 
 void serviceWindow() {
   Driver& d = driver();
@@ -59,7 +66,8 @@ void serviceWindow() {
   const CursorState cursor = cursorState();
   // A palette change alone also changes the picture.
   const bool paletteChanged = std::memcmp(g_lastPalette, l.palette, sizeof g_lastPalette) != 0;
-  if (!g_presentRequested && !l.screenDirty && !paletteChanged && sameCursor(cursor, g_lastCursor)) {
+  if (!g_presentRequested && !l.screenDirty && !paletteChanged &&
+      sameCursor(cursor, g_lastCursor)) {
     return;
   }
   const std::int64_t now = d.nowMs();
@@ -117,7 +125,9 @@ void GrDesktopSize(int* w, int* h) {
   if (h) *h = dh;
 }
 
-std::int64_t GrClockMs() { return gr_internal::driver().nowMs(); }
+std::int64_t GrClockMs() {
+  return gr_internal::driver().nowMs();
+}
 
 void GrSleep(int ms) {
   gr_internal::Driver& d = gr_internal::driver();

@@ -25,6 +25,14 @@ xdotool windowactivate --sync "$E2E_WID" 2>/dev/null || true
 # extended key and a function key.
 xdotool key --delay 30 a A asterisk Up F1
 e2e_wait_line 'KEY 315' 5 || e2e_fail "keys did not arrive"
+# Keys that give no text, modified keys, and a character outside ASCII typed
+# through the layout (e with acute accent is 0x82 in the window's code page).
+# Shift+Delete gives nothing; a lone Shift or Ctrl neither.
+xdotool key --delay 30 ctrl+s alt+x Return KP_Enter BackSpace Tab shift+F1 Delete \
+  shift+Delete Shift_L Control_L Next
+xdotool type --delay 30 'é'
+xdotool key Prior
+e2e_wait_line 'KEY 329' 5 || e2e_fail "keys did not arrive"
 
 # Buttons at known client points, then one wheel notch each way.
 xdotool mousemove $((cx + 300)) $((cy + 200)) click 1
@@ -35,6 +43,7 @@ sleep 0.2  # anything delivered twice would show by now
 
 fails=0
 for line in 'KEY 97' 'KEY 65' 'KEY 42' 'KEY 328' 'KEY 315' \
+  'KEY 19' 'KEY 301' 'KEY 9' 'KEY 340' 'KEY 339' 'KEY 337' 'KEY 130' 'KEY 329' \
   'BUTTON 2 300 200' 'BUTTON 4 300 200' 'BUTTON 8 611 477' 'BUTTON 16 611 477' \
   'WHEEL 4' 'WHEEL 5'; do
   n=$(e2e_count_lines "$line")
@@ -47,7 +56,12 @@ done
 others=$(grep -Ev '^(FRAME|KEY|BUTTON|WHEEL) ' "$E2E_OUT" | wc -l)
 events=$(grep -Ec '^(KEY|BUTTON|WHEEL) ' "$E2E_OUT")
 [ "$others" = 0 ] || { e2e_log "unexpected output lines"; fails=$((fails + 1)); }
-[ "$events" = 11 ] || { e2e_log "expected 11 event lines, got $events"; fails=$((fails + 1)); }
+# Return and keypad Enter both give 13, Backspace 8.
+for line in 'KEY 13:2' 'KEY 8:1'; do
+  n=$(e2e_count_lines "${line%:*}")
+  [ "$n" = "${line#*:}" ] || { e2e_log "expected '${line%:*}' ${line#*:} times, got $n"; fails=$((fails + 1)); }
+done
+[ "$events" = 22 ] || { e2e_log "expected 22 event lines, got $events"; fails=$((fails + 1)); }
 [ "$fails" = 0 ] || { sed 's/^/    /' "$E2E_OUT" >&2; e2e_fail "$fails input checks failed"; }
 
 # With the pointer away from the window, its drawn pointer goes too: the

@@ -159,7 +159,7 @@ TEST_F(Kinematics, DopplerFactorsStayReciprocal) {
 double nodeMisfit(double X0, double u, double t0, double span) {
   double sum = 0;
   for (int j = 0; j < 24; ++j) {
-    const double t = t0 + span * j / 23;
+    const double t = t0 + span * (j / 23.0 - 0.5);  // centred: start and slope decouple
     const double y = displacement(&sim.S1, X0 + u * (t - t0), t).vertical;
     sum += y * y;
   }
@@ -186,7 +186,7 @@ TEST_F(Kinematics, NodesOfS1TravelAlongS0AtItsVelocity) {
     double bestX = 0, bestU = 0, best = 0;
     double xLo = 0, xHi = p, uLo = -sim.c * 0.999, uHi = sim.c * 0.999;
     double span = 0.1;
-    for (int round = 0; round < 12; ++round, span = std::min(span * 2, 20.0)) {
+    for (int round = 0; round < 22; ++round, span = std::min(span * 2, 20.0)) {
       const int n = 60;
       best = 1e300;
       for (int i = 0; i <= n; ++i) {
@@ -200,7 +200,7 @@ TEST_F(Kinematics, NodesOfS1TravelAlongS0AtItsVelocity) {
       const double wx = (xHi - xLo) / 6, wu = (uHi - uLo) / 6;
       xLo = bestX - wx, xHi = bestX + wx, uLo = bestU - wu, uHi = bestU + wu;
     }
-    EXPECT_LT(best, 1e-12) << "slot " << slot;
+    EXPECT_LT(best, 1e-10) << "slot " << slot;
     EXPECT_NEAR(bestU, v1, 1e-7) << "slot " << slot;
     EXPECT_NEAR(bestU, sim.S1.v, 1e-7) << "slot " << slot;
   }

@@ -61,9 +61,9 @@ TEST_F(Console, EveryHighByteHasItsOwnUtf8Character) {
     const char* utf8;
   };
   const Case cases[] = {
-      {0x80, "Ç"}, {0x9E, "₧"}, {0x9F, "ƒ"}, {0xA9, "⌐"}, {0xB0, "░"}, {0xC5, "┼"},
-      {0xDB, "█"}, {0xE1, "ß"}, {0xE6, "µ"}, {0xEA, "Ω"}, {0xF8, "°"}, {0xFD, "²"},
-      {0xFE, "■"}, {0xFF, "\u00A0"},
+      {0x80, "Ç"}, {0x9E, "₧"}, {0x9F, "ƒ"}, {0xA9, "⌐"},      {0xB0, "░"},
+      {0xC5, "┼"}, {0xDB, "█"}, {0xE1, "ß"}, {0xE6, "µ"},      {0xEA, "Ω"},
+      {0xF8, "°"}, {0xFD, "²"}, {0xFE, "■"}, {0xFF, "\u00A0"},
   };
   for (const Case& c : cases) {
     out.clear();

@@ -231,10 +231,7 @@ TEST_F(Input, EachUserActionDeliversItsEvents) {
        },
        {{K | M, 'a', 0, 10, 20}},
        M},
-      {"motion alone is no event, only a mark",
-       [] { memdrv::motion(5, 6); },
-       {},
-       M},
+      {"motion alone is no event, only a mark", [] { memdrv::motion(5, 6); }, {}, M},
       {"buttons and motion outside the client area give nothing",
        [] {
          memdrv::motion(kW + 10, 100);
@@ -402,7 +399,8 @@ TEST_F(Input, InitSizeIsClampedTo4Through256AndEmptiesTheQueues) {
   GrMouseInitN(4);
   memdrv::wheel(1);
   memdrv::wheel(-2);
-  for (int flags : {GR_M_P5_DOWN, GR_M_P5_UP, GR_M_P5_DOWN, GR_M_P5_UP}) EXPECT_EQ(poll().flags, flags);
+  for (int flags : {GR_M_P5_DOWN, GR_M_P5_UP, GR_M_P5_DOWN, GR_M_P5_UP})
+    EXPECT_EQ(poll().flags, flags);
   EXPECT_EQ(poll().flags, 0);
 
   // Raw input already taken from the window, and converted events, are lost.
@@ -513,7 +511,8 @@ TEST_F(Input, LimitsAreSortedAndClampedAndBoundWarps) {
   struct Case {
     int x, y, wantX, wantY;
   };
-  for (const Case c : {Case{0, 0, 100, 100}, Case{5000, 200, kW - 1, 200}, Case{300, 300, 300, 300}}) {
+  for (const Case c :
+       {Case{0, 0, 100, 100}, Case{5000, 200, kW - 1, 200}, Case{300, 300, 300, 300}}) {
     GrMouseWarp(c.x, c.y);
     const GrMouseEvent e = poll();
     EXPECT_EQ(e.flags, 0);  // a warp is no user motion

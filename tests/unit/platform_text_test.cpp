@@ -230,7 +230,9 @@ TEST(PlatformText, CellsPastTheEndAndMissingGlyphsAreBlankBackground) {
           for (int x = k * cw; x < (k + 1) * cw; ++x) {
             const int p = GrPixel(x, y);
             fg += p == 1;
-            if (p != 1) ASSERT_EQ(p, other) << "cell " << k << " at " << x << "," << y;
+            if (p != 1) {
+              ASSERT_EQ(p, other) << "cell " << k << " at " << x << "," << y;
+            }
           }
         }
         EXPECT_EQ(fg == 0, c.blank[k]) << "cell " << k;

@@ -256,6 +256,16 @@ TEST(WindowTime, IdleHookFeedsALoopThatWaitsForInput) {
   const int seen = calls;
   GrSleep(1);
   EXPECT_GT(calls, seen);  // every sleep calls it
+
+  // A hook may remove itself while it runs.
+  int once = 0;
+  memdrv::setIdleHook([&once] {
+    ++once;
+    memdrv::setIdleHook(nullptr);
+  });
+  GrSleep(1);
+  GrSleep(1);
+  EXPECT_EQ(once, 1);
 }
 
 TEST(WindowTime, SleepOfZeroOrLessDoesNotAdvanceTheClock) {
