@@ -177,7 +177,8 @@ int main() {
       std::snprintf(line, sizeof line, "KEY %d", ev.key);
     } else if (ev.flags & (GR_M_LEFT_DOWN | GR_M_LEFT_UP | GR_M_RIGHT_DOWN | GR_M_RIGHT_UP)) {
       // The button bits alone: whether the pointer also moved is no concern here.
-      const int kinds = ev.flags & (GR_M_LEFT_DOWN | GR_M_LEFT_UP | GR_M_RIGHT_DOWN | GR_M_RIGHT_UP);
+      const int kinds =
+          ev.flags & (GR_M_LEFT_DOWN | GR_M_LEFT_UP | GR_M_RIGHT_DOWN | GR_M_RIGHT_UP);
       std::snprintf(line, sizeof line, "BUTTON %d %d %d", kinds, ev.x, ev.y);
     } else if (ev.flags & GR_M_P4_DOWN) {
       std::snprintf(line, sizeof line, "WHEEL 4");

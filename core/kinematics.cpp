@@ -35,7 +35,9 @@ void realignFrame(MovingFrame& f) {
   f.phaseMinus = K + Y;
 }
 
-void resetFrame(MovingFrame& f) { f = MovingFrame{}; }
+void resetFrame(MovingFrame& f) {
+  f = MovingFrame{};
+}
 
 void blankDistanceLabels() {
   const DistanceLabelPlaces& p = distancePlaces;
@@ -79,7 +81,9 @@ void deriveStepBoost() {
   sim.Ddvminus = (1 - dv / c) / sim.bdv;
 }
 
-double stringLength() { return waveTable.period[sim.slot] * sim.halfPeriods * 0.5; }
+double stringLength() {
+  return waveTable.period[sim.slot] * sim.halfPeriods * 0.5;
+}
 
 FramePixels s0Pixels() {
   const double L = stringLength();
@@ -204,7 +208,9 @@ void followAdjust() {
   sim.prevP1 = P1;
 }
 
-void setUnitOrigin() { sim.unitOrigin = sim.x0; }
+void setUnitOrigin() {
+  sim.unitOrigin = sim.x0;
+}
 
 void rederive() {
   rederiveForC();

@@ -12,7 +12,9 @@
 // Rounding to pixels: trunc(x + 0.5) for x > 0, trunc(x - 0.5) otherwise.
 // Returned as a double holding a whole number, so that any column value stays
 // defined however long the animation runs.
-inline double roundAway(double x) { return x > 0 ? std::trunc(x + 0.5) : std::trunc(x - 0.5); }
+inline double roundAway(double x) {
+  return x > 0 ? std::trunc(x + 0.5) : std::trunc(x - 0.5);
+}
 
 // A column reduced into [0, W): the animation is wound around the screen.
 inline double wrapX(double p) {
@@ -20,6 +22,7 @@ inline double wrapX(double p) {
   const double w = sim.W;
   double r = p - w * std::trunc(p / w);
   if (r < 0) r += w;
+  if (r >= w) r -= w;  // a tiny negative p rounds up to w above
   return r;
 }
 
@@ -59,7 +62,9 @@ void deriveStepBoost();
 // L: the string's length in length units (period of the slot x halfPeriods / 2).
 double stringLength();
 // S0 position of a moving frame's left end now: v*t + frameShift.
-inline double frameStart(const MovingFrame& f) { return f.v * sim.t + f.frameShift; }
+inline double frameStart(const MovingFrame& f) {
+  return f.v * sim.t + f.frameShift;
+}
 
 // Pixel columns of one string for the current frame: absolute columns,
 // before xScroll and wrapping; all whole numbers except right for S0.

@@ -17,8 +17,8 @@
 #include "waves/wave_table.h"
 
 const DemoStep demoSteps[DEMO_STEPS] = {
-    {'p', 1},  {'T', 1}, {'m', 12}, {'i', 1},  {'2', 1}, {'K', 1},   {'1', 1},
-    {333, 40}, {'z', 1}, {328, 51}, {'o', 1},  {'=', 1}, {'V', 200}, {'P', 1},
+    {'p', 1},  {'T', 1}, {'m', 12}, {'i', 1}, {'2', 1}, {'K', 1},   {'1', 1},
+    {333, 40}, {'z', 1}, {328, 51}, {'o', 1}, {'=', 1}, {'V', 200}, {'P', 1},
 };
 
 namespace {
@@ -178,4 +178,6 @@ void shutDown() {
   GrMouseUnInit();
 }
 
-int lastDispatchedKey() { return dispatchedKey; }
+int lastDispatchedKey() {
+  return dispatchedKey;
+}

@@ -21,8 +21,8 @@ struct MovingFrame {
 
 // The wave marked '*' by a right click; the editor's pick-up reads it.
 struct MarkedWave {
-  int slot = -1;        // -1: nothing marked
-  bool isDrawn = false; // which variant of the slot was marked
+  int slot = -1;         // -1: nothing marked
+  bool isDrawn = false;  // which variant of the slot was marked
 };
 
 constexpr int MAX_CLOCKS = 400;
@@ -33,27 +33,27 @@ inline constexpr double MODE_DT_RATIO[5] = {1.5, 2, 2, 3, 3};
 
 struct SimState {
   // Physics and time
-  double c = 5.0;        // speed of waves on the string (the light-speed analogue)
-  int ux = 25;           // screen pixels per length unit along the string
-  int uy = 20;           // screen pixels per displacement unit
-  double dv = 0.02;      // velocity step of Up/Down and V/v
-  double dtStep = 0.01;  // time increment setting
-  double dt = 0.01;      // running time increment; 0 while frozen
-  int dly = 0;           // frame delay in ms, 0..250
-  double t = 0;          // animation time
-  double x0 = 0;         // the red origin "or" on the string
-  double unitOrigin = 0; // origin of the clock position labels
+  double c = 5.0;         // speed of waves on the string (the light-speed analogue)
+  int ux = 25;            // screen pixels per length unit along the string
+  int uy = 20;            // screen pixels per displacement unit
+  double dv = 0.02;       // velocity step of Up/Down and V/v
+  double dtStep = 0.01;   // time increment setting
+  double dt = 0.01;       // running time increment; 0 while frozen
+  int dly = 0;            // frame delay in ms, 0..250
+  double t = 0;           // animation time
+  double x0 = 0;          // the red origin "or" on the string
+  double unitOrigin = 0;  // origin of the clock position labels
   MovingFrame S1, S2;
   // The boost of one velocity step dv (all 1 until start-up derives them).
   double bdv = 1, Ddvplus = 1, Ddvminus = 1;
 
   // Wave selection
-  int slot = 3;             // current wave slot 0..23
-  int setBase = 0;          // 0 or 12
-  double halfPeriods = 2;   // half-periods shown (whole numbers)
-  int componentMode = 2;    // 0 '>', 1 '<', 2 '&'
+  int slot = 3;            // current wave slot 0..23
+  int setBase = 0;         // 0 or 12
+  double halfPeriods = 2;  // half-periods shown (whole numbers)
+  int componentMode = 2;   // 0 '>', 1 '<', 2 '&'
   int evalA = 3, evalB = 3, evalC = ZERO_SLOT, evalD = ZERO_SLOT;
-  int lastWaveKey = -1;     // key of the last wave selection
+  int lastWaveKey = -1;  // key of the last wave selection
   MarkedWave marked;
 
   // Display
@@ -66,12 +66,12 @@ struct SimState {
   int s2Shown = 0, followS1 = 0;
   int showS0 = 1, showMoving = 1, showClockLabels = 1, showClockValues = 1;
   // Colour roles, reset by every mode switch.
-  GrColor animBackground = 0;    // clearing the animation area
-  GrColor ink = 0;               // S0, its rest line, the end ticks
-  GrColor movingColor = 0;       // S1 and S2 curves and rest lines
-  GrColor savedInk = 0;          // kept while the white background is on
+  GrColor animBackground = 0;  // clearing the animation area
+  GrColor ink = 0;             // S0, its rest line, the end ticks
+  GrColor movingColor = 0;     // S1 and S2 curves and rest lines
+  GrColor savedInk = 0;        // kept while the white background is on
   GrColor savedMovingColor = 0;
-  double prevP1 = 0;             // S1's red-point column of the previous frame (follow mode)
+  double prevP1 = 0;  // S1's red-point column of the previous frame (follow mode)
   double modeDtRatio[5] = {0, 0, 0, 0, 0};  // copied from MODE_DT_RATIO at start-up
 
   // Clocks
@@ -81,10 +81,10 @@ struct SimState {
   // Third system and twins
   int twinsReturn = 0, dialogChanged = 0, firstT = 1;
   double distS1 = 0, distS2 = 0;
-  int twinsStage = 0;       // 0: match the velocities; 1: approach
-  double startGap = 0;      // gap S2 - S1 when the approach began
-  int approachPhase = 0;    // 0: speeding towards S1; 1: past the switch point
-  double switchGap = 0;     // gap limit fixed at the switch point
+  int twinsStage = 0;                 // 0: match the velocities; 1: approach
+  double startGap = 0;                // gap S2 - S1 when the approach began
+  int approachPhase = 0;              // 0: speeding towards S1; 1: past the switch point
+  double switchGap = 0;               // gap limit fixed at the switch point
   double savedYS0 = 0, savedYS1 = 0;  // rows restored when S2 is hidden
 
   // Demonstration and input

@@ -44,7 +44,9 @@ void resetGeometry(GrContext* ctx) {
   ctx->userY2 = ctx->h - 1;
 }
 
-int clampComponent(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+int clampComponent(int v) {
+  return v < 0 ? 0 : (v > 255 ? 255 : v);
+}
 
 }  // namespace
 
@@ -145,9 +147,21 @@ void GrSetContext(GrContext* ctx) {
   s.current = ctx != nullptr ? ctx : &s.screen;
 }
 
-GrContext* GrCurrentContext() { return layer().current; }
-GrContext* GrScreenContext() { return &layer().screen; }
-int GrSizeX() { return layer().current->w; }
-int GrSizeY() { return layer().current->h; }
-int GrMaxX() { return layer().current->w - 1; }
-int GrMaxY() { return layer().current->h - 1; }
+GrContext* GrCurrentContext() {
+  return layer().current;
+}
+GrContext* GrScreenContext() {
+  return &layer().screen;
+}
+int GrSizeX() {
+  return layer().current->w;
+}
+int GrSizeY() {
+  return layer().current->h;
+}
+int GrMaxX() {
+  return layer().current->w - 1;
+}
+int GrMaxY() {
+  return layer().current->h - 1;
+}

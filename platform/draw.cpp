@@ -10,7 +10,6 @@
 #include "platform/gr.h"
 #include "platform/state.h"
 
-
 namespace {
 
 using gr_internal::layer;
@@ -27,10 +26,18 @@ struct Box {
 void putPixel(std::uint8_t* p, GrColor c) {
   const auto v = static_cast<std::uint8_t>(c & GR_COLOR_MASK);
   switch (c & GR_OP_MASK) {
-    case GrWRITE: *p = v; break;
-    case GrXOR: *p ^= v; break;
-    case GrOR: *p |= v; break;
-    default: *p &= v; break;
+    case GrWRITE:
+      *p = v;
+      break;
+    case GrXOR:
+      *p ^= v;
+      break;
+    case GrOR:
+      *p |= v;
+      break;
+    default:
+      *p &= v;
+      break;
   }
 }
 
@@ -84,10 +91,9 @@ void fillRect(GrContext* ctx, const Box& clip, std::int64_t x1, std::int64_t y1,
   }
 }
 
-
 GrContext* drawTarget() {
   GrContext* ctx = layer().current;
-  gr_internal::requireModeIfScreen(ctx);
+  if (ctx->isScreen) gr_internal::requireModeIfScreen(ctx);
   return ctx;
 }
 
@@ -98,7 +104,9 @@ void plotClipped(GrContext* ctx, const Box& clip, I64 x, I64 y, GrColor c) {
 I128 floorDiv(I128 n, I128 d) {  // d > 0
   return n >= 0 ? n / d : -((-n + d - 1) / d);
 }
-I128 ceilDiv(I128 n, I128 d) { return -floorDiv(-n, d); }
+I128 ceilDiv(I128 n, I128 d) {
+  return -floorDiv(-n, d);
+}
 
 // A Bresenham line from (x1, y1) to (x2, y2), both ends included, each pixel
 // once. Along the major axis step i (0..D) the minor offset is
@@ -253,7 +261,9 @@ void GrPlot(int x, int y, GrColor c) {
   gr_internal::touched(ctx);
 }
 
-GrColor GrPixel(int x, int y) { return GrPixelC(layer().current, x, y); }
+GrColor GrPixel(int x, int y) {
+  return GrPixelC(layer().current, x, y);
+}
 
 GrColor GrPixelC(const GrContext* ctx, int x, int y) {
   if (ctx == nullptr) ctx = layer().current;
@@ -384,8 +394,8 @@ void GrBitBlt(GrContext* dst, int x, int y, GrContext* src, int x1, int y1, int 
   const bool backwards = same && dy == sy1 && dx > sx1;
   for (I64 k = 0; k < rows; ++k) {
     const I64 row = bottomUp ? rows - 1 - k : k;
-    blitRow(dst->pixels + (dy + row) * dst->w + dx, src->pixels + (sy1 + row) * src->w + sx1, n,
-            op, backwards);
+    blitRow(dst->pixels + (dy + row) * dst->w + dx, src->pixels + (sy1 + row) * src->w + sx1, n, op,
+            backwards);
   }
   gr_internal::touched(dst);
 }

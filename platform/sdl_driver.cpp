@@ -58,10 +58,14 @@ constexpr std::uint16_t kCp437[256] = {
 int cp437FromUnicode(std::uint32_t cp) {
   if (cp >= 0x20 && cp < 0x7F) return static_cast<int>(cp);
   switch (cp) {  // look-alikes that keyboards produce for the Greek cells
-    case 0x03B2: return 0xE1;  // beta for sharp s
-    case 0x03BC: return 0xE6;  // mu for micro sign
-    case 0x2126: return 0xEA;  // ohm sign for omega
-    default: break;
+    case 0x03B2:
+      return 0xE1;  // beta for sharp s
+    case 0x03BC:
+      return 0xE6;  // mu for micro sign
+    case 0x2126:
+      return 0xEA;  // ohm sign for omega
+    default:
+      break;
   }
   for (int i = 1; i < 256; ++i) {
     if (kCp437[i] == cp) return i;
@@ -83,39 +87,38 @@ std::uint32_t nextUtf8(const unsigned char*& p) {
   return cp;
 }
 
-// PC scan code (set 1) of a non-character key, or 0.
+struct KeyScanCode {
+  SDL_Keycode sym;
+  int scan;
+};
+
+// PC scan codes (set 1) of the keys that give no character.
+constexpr KeyScanCode kExtendedKeys[] = {
+    {SDLK_HOME, 0x47},   {SDLK_UP, 0x48},     {SDLK_PAGEUP, 0x49}, {SDLK_LEFT, 0x4B},
+    {SDLK_RIGHT, 0x4D},  {SDLK_END, 0x4F},    {SDLK_DOWN, 0x50},   {SDLK_PAGEDOWN, 0x51},
+    {SDLK_INSERT, 0x52}, {SDLK_DELETE, 0x53}, {SDLK_F1, 0x3B},     {SDLK_F2, 0x3C},
+    {SDLK_F3, 0x3D},     {SDLK_F4, 0x3E},     {SDLK_F5, 0x3F},     {SDLK_F6, 0x40},
+    {SDLK_F7, 0x41},     {SDLK_F8, 0x42},     {SDLK_F9, 0x43},     {SDLK_F10, 0x44},
+    {SDLK_F11, 0x57},    {SDLK_F12, 0x58},
+};
+// Without Num Lock the keypad is the cursor block, with the same scan codes
+// as on a PC; with it, the keypad types digits (text input).
+constexpr KeyScanCode kKeypadKeys[] = {
+    {SDLK_KP_7, 0x47}, {SDLK_KP_8, 0x48},      {SDLK_KP_9, 0x49}, {SDLK_KP_4, 0x4B},
+    {SDLK_KP_6, 0x4D}, {SDLK_KP_1, 0x4F},      {SDLK_KP_2, 0x50}, {SDLK_KP_3, 0x51},
+    {SDLK_KP_0, 0x52}, {SDLK_KP_PERIOD, 0x53},
+};
+
+// PC scan code of a key that gives no character, or 0.
 int extendedScan(SDL_Keycode sym, bool numLock) {
-  switch (sym) {
-    case SDLK_HOME: return 0x47;
-    case SDLK_UP: return 0x48;
-    case SDLK_PAGEUP: return 0x49;
-    case SDLK_LEFT: return 0x4B;
-    case SDLK_RIGHT: return 0x4D;
-    case SDLK_END: return 0x4F;
-    case SDLK_DOWN: return 0x50;
-    case SDLK_PAGEDOWN: return 0x51;
-    case SDLK_INSERT: return 0x52;
-    case SDLK_DELETE: return 0x53;
-    case SDLK_F11: return 0x57;
-    case SDLK_F12: return 0x58;
-    default: break;
+  for (const KeyScanCode& k : kExtendedKeys) {
+    if (k.sym == sym) return k.scan;
   }
-  if (sym >= SDLK_F1 && sym <= SDLK_F10) return 0x3B + static_cast<int>(sym - SDLK_F1);
-  if (numLock) return 0;  // the keypad types digits then (text input)
-  // Without Num Lock the keypad is the cursor block, as on a PC.
-  switch (sym) {
-    case SDLK_KP_7: return 0x47;
-    case SDLK_KP_8: return 0x48;
-    case SDLK_KP_9: return 0x49;
-    case SDLK_KP_4: return 0x4B;
-    case SDLK_KP_6: return 0x4D;
-    case SDLK_KP_1: return 0x4F;
-    case SDLK_KP_2: return 0x50;
-    case SDLK_KP_3: return 0x51;
-    case SDLK_KP_0: return 0x52;
-    case SDLK_KP_PERIOD: return 0x53;
-    default: return 0;
+  if (numLock) return 0;
+  for (const KeyScanCode& k : kKeypadKeys) {
+    if (k.sym == sym) return k.scan;
   }
+  return 0;
 }
 
 // PC scan code (set 1) of the letter or digit key at a physical position, or 0.
@@ -162,8 +165,8 @@ class SdlDriver final : public Driver {
   }
   void desktopSize(int* w, int* h) override;
   std::int64_t nowMs() override {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now() - start_)
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 start_)
         .count();
   }
   void sleepMs(int ms) override {
@@ -204,7 +207,7 @@ class SdlDriver final : public Driver {
   bool presented_ = false;      // a picture is there to be shown again
   bool pointerInside_ = false;  // the system pointer is over the client area
   int pointerX_ = 0, pointerY_ = 0;
-  int kbstat_ = 0;     // GR_KB_* bits as of the last keyboard event
+  int kbstat_ = 0;  // GR_KB_* bits as of the last keyboard event
   bool leftAlt_ = false;
   int heldButtons_ = 0;  // bit (1 << our button number) of presses delivered
 };
@@ -291,7 +294,8 @@ bool SdlDriver::open(int w, int h, int x, int y, const char* title, std::string*
     const Uint32 flags = SDL_WINDOW_SHOWN | (borderless ? SDL_WINDOW_BORDERLESS : 0);
     window_ = SDL_CreateWindow(title, x, y, w, h, flags);
     if (!window_) {
-      if (reason) *reason = std::string("could not find suitable video mode (") + SDL_GetError() + ")";
+      if (reason)
+        *reason = std::string("could not find suitable video mode (") + SDL_GetError() + ")";
       return false;
     }
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
@@ -385,11 +389,20 @@ void SdlDriver::trackModifiers(const SDL_KeyboardEvent& k) {
   int held = kbstat_ & (GR_KB_SCROLLLOCK | GR_KB_NUMLOCK | GR_KB_CAPSLOCK | GR_KB_INSERT);
   int bit = 0;
   switch (k.keysym.sym) {
-    case SDLK_SCROLLLOCK: bit = GR_KB_SCROLLLOCK; break;
-    case SDLK_NUMLOCKCLEAR: bit = GR_KB_NUMLOCK; break;
-    case SDLK_CAPSLOCK: bit = GR_KB_CAPSLOCK; break;
-    case SDLK_INSERT: bit = GR_KB_INSERT; break;
-    default: break;
+    case SDLK_SCROLLLOCK:
+      bit = GR_KB_SCROLLLOCK;
+      break;
+    case SDLK_NUMLOCKCLEAR:
+      bit = GR_KB_NUMLOCK;
+      break;
+    case SDLK_CAPSLOCK:
+      bit = GR_KB_CAPSLOCK;
+      break;
+    case SDLK_INSERT:
+      bit = GR_KB_INSERT;
+      break;
+    default:
+      break;
   }
   if (bit) held = down ? (held | bit) : (held & ~bit);
   int st = held;
@@ -405,11 +418,20 @@ void SdlDriver::onKeyDown(const SDL_KeyboardEvent& k) {
   int ch = 0;
   switch (sym) {
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: ch = 13; break;
-    case SDLK_BACKSPACE: ch = 8; break;
-    case SDLK_TAB: ch = 9; break;
-    case SDLK_ESCAPE: ch = 27; break;
-    default: break;
+    case SDLK_KP_ENTER:
+      ch = 13;
+      break;
+    case SDLK_BACKSPACE:
+      ch = 8;
+      break;
+    case SDLK_TAB:
+      ch = 9;
+      break;
+    case SDLK_ESCAPE:
+      ch = 27;
+      break;
+    default:
+      break;
   }
   if (ch) {
     pushRawInput(raw(RawInput::KeyChar, ch, pointerX_, pointerY_));
@@ -442,10 +464,17 @@ void SdlDriver::onText(const char* utf8) {
 void SdlDriver::onButton(const SDL_MouseButtonEvent& b, bool down) {
   int button = 0;
   switch (b.button) {
-    case SDL_BUTTON_LEFT: button = 1; break;
-    case SDL_BUTTON_RIGHT: button = 2; break;
-    case SDL_BUTTON_MIDDLE: button = 3; break;
-    default: return;
+    case SDL_BUTTON_LEFT:
+      button = 1;
+      break;
+    case SDL_BUTTON_RIGHT:
+      button = 2;
+      break;
+    case SDL_BUTTON_MIDDLE:
+      button = 3;
+      break;
+    default:
+      return;
   }
   const int bit = 1 << button;
   if (down) {

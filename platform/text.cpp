@@ -46,10 +46,18 @@ Box clipBoxOf(const GrContext* ctx) {
 void putPixel(std::uint8_t* p, GrColor c) {
   const auto v = static_cast<std::uint8_t>(c & GR_COLOR_MASK);
   switch (c & GR_OP_MASK) {
-    case GrWRITE: *p = v; break;
-    case GrXOR: *p ^= v; break;
-    case GrOR: *p |= v; break;
-    default: *p &= v; break;
+    case GrWRITE:
+      *p = v;
+      break;
+    case GrXOR:
+      *p ^= v;
+      break;
+    case GrOR:
+      *p |= v;
+      break;
+    default:
+      *p &= v;
+      break;
   }
 }
 
@@ -58,9 +66,12 @@ bool isNoOp(GrColor c) {
   const int v = c & GR_COLOR_MASK;
   switch (c & GR_OP_MASK) {
     case GrXOR:
-    case GrOR: return v == 0;
-    case GrAND: return v == 0xFF;
-    default: return false;
+    case GrOR:
+      return v == 0;
+    case GrAND:
+      return v == 0xFF;
+    default:
+      return false;
   }
 }
 
@@ -82,8 +93,8 @@ bool glyphBit(const std::uint8_t* glyph, int rowBytes, int gx, int gy) {
 // Draws one character cell whose top-left corner on the context is (cx, cy);
 // glyph nullptr is a blank cell. The cell's on-screen size depends on the
 // direction: turned cells are height wide and width tall.
-void drawCell(GrContext* ctx, const Box& clip, const GrFont* f, const std::uint8_t* glyph,
-              int dir, I64 cx, I64 cy, GrColor fg, GrColor bg) {
+void drawCell(GrContext* ctx, const Box& clip, const GrFont* f, const std::uint8_t* glyph, int dir,
+              I64 cx, I64 cy, GrColor fg, GrColor bg) {
   const int cw = f->width, ch = f->height;
   const bool turned = dir == GR_TEXT_DOWN || dir == GR_TEXT_UP;
   const int sw = turned ? ch : cw, sh = turned ? cw : ch;
@@ -188,7 +199,7 @@ void GrDrawString(const char* text, int length, int x, int y, const GrTextOption
   if (opt->yAlign == GR_ALIGN_BOTTOM || (opt->yAlign == GR_ALIGN_BASELINE && turned)) {
     by = y - bh + 1;
   }
-  if (opt->yAlign == GR_ALIGN_BASELINE && !turned) by = y - f->baseline;
+  if (opt->yAlign == GR_ALIGN_BASELINE && !turned) by = I64{y} - f->baseline;
 
   // Only the cells that meet the clip box are visited, however long the text.
   const Box clip = clipBoxOf(ctx);
@@ -196,7 +207,7 @@ void GrDrawString(const char* text, int length, int x, int y, const GrTextOption
   const I64 lo = turned ? clip.y1 - by : clip.x1 - bx;  // clip box along the text,
   const I64 hi = turned ? clip.y2 - by : clip.x2 - bx;  // relative to the box start
   if (hi < 0 || lo >= along) return;
-  const I64 first = std::max<I64>(lo, 0) / cw;                // slots from the box start
+  const I64 first = std::max<I64>(lo, 0) / cw;  // slots from the box start
   const I64 last = std::min<I64>(hi, along - 1) / cw;
   // Characters are read only up to the terminating zero.
   const bool reversed = dir == GR_TEXT_LEFT || dir == GR_TEXT_UP;
@@ -208,8 +219,7 @@ void GrDrawString(const char* text, int length, int x, int y, const GrTextOption
 
   for (I64 slot = first; slot <= last; ++slot) {
     const I64 k = reversed ? length - 1 - slot : slot;  // index of the character
-    const std::uint8_t* glyph =
-        k < n ? glyphOf(f, static_cast<unsigned char>(text[k])) : nullptr;
+    const std::uint8_t* glyph = k < n ? glyphOf(f, static_cast<unsigned char>(text[k])) : nullptr;
     const I64 cx = turned ? bx : bx + slot * cw;
     const I64 cy = turned ? by + slot * cw : by;
     drawCell(ctx, clip, f, glyph, dir, cx, cy, opt->fg, opt->bg);

@@ -19,6 +19,14 @@ constexpr int BOX_REPEAT = 3;   // key on press, after 500 ms, then every 25 ms
 constexpr std::int64_t REPEAT_DELAY_US = 500000;
 constexpr std::int64_t REPEAT_PERIOD_US = 25000;
 
+// Index ranges of the table.
+constexpr int FIRST_SMALL_BOX = 21;   // small key boxes of the main grid: 21..58
+constexpr int LAST_MAIN_BOX = 58;
+constexpr int S2_PANEL_BOX = 59;      // the S2 panel 59 with its keys 60..62
+constexpr int LAST_S2_BOX = 62;
+constexpr int EDITOR_PANEL_BOX = 80;  // the wave editor's panel 80 with its keys 81..98
+constexpr int LAST_EDITOR_BOX = 98;
+
 struct KeyBoxLine {
   char text[20];  // NUL-terminated CP437
   int x;          // relative to the box's absolute corner
@@ -43,6 +51,9 @@ extern KeyBox keyBoxes[KEY_BOX_COUNT];
 extern const int keyOfBox[KEY_BOX_COUNT];
 extern int boxLit[KEY_BOX_COUNT];
 
+// Off-screen contexts made by the layout: the scratch of one wave box's size
+// in which every label and thumbnail is composed, and the composed S2 and
+// editor panels with room to save what they cover.
 extern GrContext* scratchContext;
 extern GrContext* s2PanelImage;
 extern GrContext* s2PanelUnder;
@@ -52,8 +63,15 @@ extern GrContext* editorPanelUnder;
 extern int activeFirstBox;
 extern int activeLastBox;
 
+// Absolute corner of box i (its position plus those of its ancestors).
 BoxCorner BoxOrigin(int i);
+// True when (x, y) lies strictly inside box i: its frame line is outside.
+bool BoxContains(int i, int x, int y);
+// Fills keyBoxes for mode (0..4) and draws the whole panel on the screen.
 void LayoutKeyBoxes(int mode);
+// Destroys the five contexts above and sets them to nullptr (the layout
+// calls it first, so that the mode switch may or may not have done it).
+void DestroyKeyBoxContexts();
 // Flips the lit flag of box i and repaints the box.
 void ToggleKeyBox(int i);
 // The key of the last mouse event (inputEvent) over boxes first..last, or -1.

@@ -2,6 +2,8 @@
 // options, and the mode switch that rebuilds the whole screen.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/gr.h"
 
 constexpr int MODE_COUNT = 5;
@@ -26,6 +28,14 @@ extern int bestMode;
 extern GrColor clBlack, clNavy, clWhite, clRed, clOrange, clWhite2, clTaupe, clTeal, clForest,
     clGrey, clBrown, clGreen, clNight;
 
+// Colours by role that do not live in SimState, reset by every mode switch;
+// index 0 unlit, 1 lit.
+extern GrColor keyLabelFg[2];  // small key box labels: clGrey, clOrange
+extern GrColor keyLabelBg[2];  // clNavy, clRed
+extern GrColor waveTrace[2];   // wave box pictures: clGrey, clGreen
+extern GrColor waveBack[2];    // clForest, clTaupe
+extern GrColor textGrey;       // clGrey
+
 extern const GrFont* labelFont;
 extern const GrFont* smallFont;
 extern GrFont* bigFont;
@@ -35,10 +45,16 @@ extern GrTextOption boxText, bigText, smallText, upText, upText2, markText;
 // The animation's off-screen context, W x H, rebuilt by every mode switch.
 extern GrContext* animContext;
 
+// Reads the screen size, sets bestMode and fits the current tables to it.
 void FitModesToScreen();
+// The standard sizes (F6): mode 0 always, modes 1..4 when bestMode >= 2.
 void RestoreStdModes();
 // The mode switch; the caller sets sim.gmode = k first.
 void SetGraphicsMode(int k);
 // The switch performed twice with a 10 ms sleep between.
 void SetGraphicsModeTwice(int k);
 void SetupTextOptions();
+
+// The window title of mode k under the current tables, layoutToggled and
+// bestMode, written into out (at most n bytes with the terminating zero).
+void FormatModeTitle(int k, char* out, std::size_t n);

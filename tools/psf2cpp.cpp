@@ -152,8 +152,8 @@ int main(int argc, char** argv) {
     const std::string path = arg.substr(eq + 1);
     const Font font = convert(path, w, h);
     const std::string name = "kFontBits" + std::to_string(w) + "x" + std::to_string(h);
-    out += "\n// " + path.substr(path.find_last_of('/') + 1) + ": " + std::to_string(font.unmapped) +
-           " codes without a Unicode match kept their own glyph.\n";
+    out += "\n// " + path.substr(path.find_last_of('/') + 1) + ": " +
+           std::to_string(font.unmapped) + " codes without a Unicode match kept their own glyph.\n";
     out += "extern const std::uint8_t " + name + "[" + std::to_string(font.bits.size()) + "];\n";
     out += "const std::uint8_t " + name + "[" + std::to_string(font.bits.size()) + "] = {\n";
     for (std::size_t b = 0; b < font.bits.size(); ++b) {

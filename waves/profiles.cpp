@@ -10,7 +10,9 @@ namespace {
 constexpr double PI = std::numbers::pi;
 
 // k = pi / (2c) of the profiles built on a quarter of 4c.
-inline double quarterK() { return PI / (2 * sim.c); }
+inline double quarterK() {
+  return PI / (2 * sim.c);
+}
 
 }  // namespace
 
@@ -20,15 +22,31 @@ double tri(double z) {
   return r < 2 ? 4 * r - 4 : 12 - 4 * r;
 }
 
-double zeroProfile(double) { return 0; }
+double zeroProfile(double) {
+  return 0;
+}
 
-double profile0(double x) { return 4 * std::sin(PI * x); }
-double profile1(double x) { return 4 * std::cos(PI * x / sim.c); }
-double profile2(double x) { return tri(x); }
-double profile3(double x) { return tri(2 * x / sim.c); }
-double profile4(double x) { return 3 * std::cos(x) + 2 * std::cos(2 * x) + std::cos(3 * x); }
-double profile5(double x) { return 3 * std::cos(tri(2.5 * x / sim.c)); }
-double profile6(double x) { return std::exp(std::cos(x / 2) + std::cos(5 * x / 2)); }
+double profile0(double x) {
+  return 4 * std::sin(PI * x);
+}
+double profile1(double x) {
+  return 4 * std::cos(PI * x / sim.c);
+}
+double profile2(double x) {
+  return tri(x);
+}
+double profile3(double x) {
+  return tri(2 * x / sim.c);
+}
+double profile4(double x) {
+  return 3 * std::cos(x) + 2 * std::cos(2 * x) + std::cos(3 * x);
+}
+double profile5(double x) {
+  return 3 * std::cos(tri(2.5 * x / sim.c));
+}
+double profile6(double x) {
+  return std::exp(std::cos(x / 2) + std::cos(5 * x / 2));
+}
 double profile7(double x) {
   return std::cos(x) + std::cos(2 * x) + std::cos(3 * x) + std::cos(4 * x);
 }
@@ -46,8 +64,12 @@ double profile9(double x) {
   return r < 1.0471975511965976 ? 4 * std::sin(3 * r) : 0;
 }
 
-double profile10(double x) { return 3 * std::sin(x); }
-double profile11(double x) { return 4 * std::cos(PI * x / sim.c); }
+double profile10(double x) {
+  return 3 * std::sin(x);
+}
+double profile11(double x) {
+  return 4 * std::cos(PI * x / sim.c);
+}
 double profile12(double x) {
   const double k = quarterK();
   return 2 * std::cos(k * x) + std::cos(4 * k * x);
@@ -56,19 +78,43 @@ double profile13(double x) {
   const double k = quarterK();
   return 2 * std::cos(k * x) - std::cos(4 * k * x) + std::cos(7 * k * x);
 }
-double profile14(double x) { return 4 * std::cos(PI * x / sim.c) + std::cos(2 * PI * x / sim.c); }
-double profile15(double x) { return 4 * std::cos(PI * x / sim.c) + 0.125 * std::cos(2 * PI * x); }
-double profile16(double x) { return 4 * std::cos(PI * x / sim.c) - std::cos(PI * x); }
-double profile17(double x) { return -2 * std::cos(PI * x / 2) - std::cos(PI * x / 3); }
-double profile18(double x) { return 4 * std::cos(PI * x / 2); }
-double profile19(double x) { return 2 * std::cos(PI * x) - std::cos(PI * x / 5); }
-double profile20(double x) { return 3 * std::cos(PI * x); }
-double profile21(double x) { return 2 * std::cos(PI * x) - std::cos(2 * PI * x); }
-double profile22(double x) { return 2 * std::cos(PI * x) - std::sin(PI * x / 5); }
-double profile23(double x) { return std::sin(4 * PI * x / sim.c) + 4 * std::cos(PI * x / sim.c); }
+double profile14(double x) {
+  return 4 * std::cos(PI * x / sim.c) + std::cos(2 * PI * x / sim.c);
+}
+double profile15(double x) {
+  return 4 * std::cos(PI * x / sim.c) + 0.125 * std::cos(2 * PI * x);
+}
+double profile16(double x) {
+  return 4 * std::cos(PI * x / sim.c) - std::cos(PI * x);
+}
+double profile17(double x) {
+  return -2 * std::cos(PI * x / 2) - std::cos(PI * x / 3);
+}
+double profile18(double x) {
+  return 4 * std::cos(PI * x / 2);
+}
+double profile19(double x) {
+  return 2 * std::cos(PI * x) - std::cos(PI * x / 5);
+}
+double profile20(double x) {
+  return 3 * std::cos(PI * x);
+}
+double profile21(double x) {
+  return 2 * std::cos(PI * x) - std::cos(2 * PI * x);
+}
+double profile22(double x) {
+  return 2 * std::cos(PI * x) - std::sin(PI * x / 5);
+}
+double profile23(double x) {
+  return std::sin(4 * PI * x / sim.c) + 4 * std::cos(PI * x / sim.c);
+}
 
-double companion10(double x) { return 6 * std::cos(x / 2); }
-double companion11(double x) { return 4 * std::sin(PI * x / sim.c); }
+double companion10(double x) {
+  return 6 * std::cos(x / 2);
+}
+double companion11(double x) {
+  return 4 * std::sin(PI * x / sim.c);
+}
 double companion12(double x) {
   const double k = quarterK();
   return 2 * std::sin(k * x) - std::sin(4 * k * x);
@@ -77,15 +123,33 @@ double companion13(double x) {
   const double k = quarterK();
   return -2 * std::sin(k * x) + std::sin(4 * k * x) + std::sin(7 * k * x);
 }
-double companion14(double x) { return -4 * std::sin(PI * x / sim.c); }
-double companion15(double x) { return 2 * std::sin(PI * x / sim.c) + 0.125 * std::sin(2 * PI * x); }
-double companion16(double x) { return std::sin(PI * x); }
-double companion17(double x) { return 3 * std::sin(PI * x / 2) - std::sin(PI * x / 3); }
-double companion18(double x) { return std::sin(PI * x / 3); }
-double companion19(double x) { return 2 * std::sin(PI * x) + std::sin(PI * x / 5); }
+double companion14(double x) {
+  return -4 * std::sin(PI * x / sim.c);
+}
+double companion15(double x) {
+  return 2 * std::sin(PI * x / sim.c) + 0.125 * std::sin(2 * PI * x);
+}
+double companion16(double x) {
+  return std::sin(PI * x);
+}
+double companion17(double x) {
+  return 3 * std::sin(PI * x / 2) - std::sin(PI * x / 3);
+}
+double companion18(double x) {
+  return std::sin(PI * x / 3);
+}
+double companion19(double x) {
+  return 2 * std::sin(PI * x) + std::sin(PI * x / 5);
+}
 double companion20(double x) {
   return std::sin(PI * x / 3) + std::sin(PI * x / 6) + std::sin(PI * x / 2);
 }
-double companion21(double x) { return 3 * std::sin(PI * x / sim.c) + std::sin(PI * x); }
-double companion22(double x) { return std::sin(2 * PI * x) + std::sin(PI * x / 5); }
-double companion23(double x) { return 4 * std::sin(PI * x / sim.c); }
+double companion21(double x) {
+  return 3 * std::sin(PI * x / sim.c) + std::sin(PI * x);
+}
+double companion22(double x) {
+  return std::sin(2 * PI * x) + std::sin(PI * x / 5);
+}
+double companion23(double x) {
+  return 4 * std::sin(PI * x / sim.c);
+}

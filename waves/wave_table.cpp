@@ -27,6 +27,30 @@ constexpr WaveFn BUILT_IN[WAVE_SLOTS] = {
 constexpr double DEFAULT_HALF_PERIODS[SELECTABLE_SLOTS] = {10, 2, 5, 2, 2, 2, 2, 2, 2, 2, 2, 2,
                                                            1,  1, 2, 2, 2, 1, 1, 2, 2, 2, 2, 2};
 
+// A period is either fixed or a multiple of c: fixed + perC * c.
+struct PeriodRule {
+  double fixed, perC;
+};
+constexpr PeriodRule fixedPeriod(double p) {
+  return {p, 0};
+}
+constexpr PeriodRule timesC(double k) {
+  return {0, k};
+}
+
+constexpr PeriodRule PERIODS[WAVE_SLOTS] = {
+    // 0..11, the first set
+    fixedPeriod(2), timesC(2), fixedPeriod(4), timesC(2), fixedPeriod(2 * PI), timesC(0.8),
+    fixedPeriod(4 * PI), fixedPeriod(2 * PI), fixedPeriod(10), fixedPeriod(8), fixedPeriod(4 * PI),
+    timesC(2),
+    // 12..23, the second set
+    timesC(4), timesC(4), timesC(2), timesC(2), timesC(2), fixedPeriod(12), fixedPeriod(12),
+    fixedPeriod(10), fixedPeriod(12), timesC(2), fixedPeriod(10), timesC(2),
+    // 24 zero profile; 25..38 companions of 10..23; 39 DrawnX
+    fixedPeriod(1), fixedPeriod(PI), fixedPeriod(2 * PI), timesC(4), timesC(4), timesC(2),
+    timesC(2), timesC(2), fixedPeriod(12), fixedPeriod(12), fixedPeriod(10), fixedPeriod(12),
+    fixedPeriod(10), fixedPeriod(10), fixedPeriod(10), fixedPeriod(10)};
+
 double maximumFor(double period, int W, int ux) {
   const double width = period * ux * 0.5;
   if (!(width > 0)) return 0;
@@ -36,50 +60,9 @@ double maximumFor(double period, int W, int ux) {
 }  // namespace
 
 double builtInPeriod(int slot) {
-  const double c = sim.c;
-  switch (slot) {
-    case 0: return 2;
-    case 1: return 2 * c;
-    case 2: return 4;
-    case 3: return 2 * c;
-    case 4: return 2 * PI;
-    case 5: return 0.8 * c;
-    case 6: return 4 * PI;
-    case 7: return 2 * PI;
-    case 8: return 10;
-    case 9: return 8;
-    case 10: return 4 * PI;
-    case 11: return 2 * c;
-    case 12: return 4 * c;
-    case 13: return 4 * c;
-    case 14: return 2 * c;
-    case 15: return 2 * c;
-    case 16: return 2 * c;
-    case 17: return 12;
-    case 18: return 12;
-    case 19: return 10;
-    case 20: return 12;
-    case 21: return 2 * c;
-    case 22: return 10;
-    case 23: return 2 * c;
-    case 24: return 1;
-    case 25: return PI;
-    case 26: return 2 * PI;
-    case 27: return 4 * c;
-    case 28: return 4 * c;
-    case 29: return 2 * c;
-    case 30: return 2 * c;
-    case 31: return 2 * c;
-    case 32: return 12;
-    case 33: return 12;
-    case 34: return 10;
-    case 35: return 12;
-    case 36: return 10;
-    case 37: return 10;
-    case 38: return 10;
-    case 39: return 10;
-    default: return 0;
-  }
+  if (slot < 0 || slot >= WAVE_SLOTS) return 0;
+  const PeriodRule& r = PERIODS[slot];
+  return r.fixed + r.perC * sim.c;
 }
 
 void initWaveTable() {
@@ -91,9 +74,9 @@ void initWaveTable() {
     waveTable.companion[s] = s < 10 ? ZERO_SLOT : s + 15;
     waveTable.halfPeriodCount[s] = DEFAULT_HALF_PERIODS[s];
     waveTable.maxHalfPeriods[s] = 0;
-    waveTable.builtInForm[s] = WaveForm{waveTable.function[s], waveTable.period[s],
-                                        waveTable.companion[s], waveTable.halfPeriodCount[s],
-                                        waveTable.maxHalfPeriods[s]};
+    waveTable.builtInForm[s] =
+        WaveForm{waveTable.function[s], waveTable.period[s], waveTable.companion[s],
+                 waveTable.halfPeriodCount[s], waveTable.maxHalfPeriods[s]};
     waveTable.drawnForm[s] = WaveForm{};
   }
 }
@@ -163,8 +146,8 @@ void rederiveForC() {
   for (int s = 0; s < SELECTABLE_SLOTS; ++s) {
     if (showsBuiltIn(s)) {
       w.period[s] = builtInPeriod(s);
-      w.builtInForm[s] = WaveForm{w.function[s], w.period[s], w.companion[s],
-                                  w.halfPeriodCount[s], w.maxHalfPeriods[s]};
+      w.builtInForm[s] = WaveForm{w.function[s], w.period[s], w.companion[s], w.halfPeriodCount[s],
+                                  w.maxHalfPeriods[s]};
     } else {
       // A slot showing its drawn wave keeps the drawn period its tables were
       // made for, and keeps its built-in profile as the other variant.

@@ -46,7 +46,9 @@ extern int currentDrawnSlot;
 // half-period counts) and saves slots 0..23 as their built-in copies.
 void initWaveTable();
 
-inline double evaluate(int slot, double x) { return waveTable.function[slot](x); }
+inline double evaluate(int slot, double x) {
+  return waveTable.function[slot](x);
+}
 
 // True when slot (0..23) shows its built-in variant.
 bool showsBuiltIn(int slot);

@@ -10,6 +10,11 @@ source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
 e2e_start_x 1280x1024 openbox
+# A key for e with acute accent, as a French layout has: `xdotool type` of a
+# character missing from the keymap remaps a key only for an instant, which
+# races with the program reading the key.
+kc=$(xmodmap -pke | awk 'NF == 3 && $2 > 8 { print $2; exit }')
+xmodmap -e "keycode $kc = eacute Eacute" || e2e_fail "xmodmap failed"
 e2e_start_program
 e2e_wait_window '^KORVELANDE platform test 1024x768$' 10
 e2e_wait_line 'FRAME 1024 768 [0-9a-f]{16}' 5 || e2e_fail "no first FRAME line"
@@ -30,8 +35,7 @@ e2e_wait_line 'KEY 315' 5 || e2e_fail "keys did not arrive"
 # Shift+Delete gives nothing; a lone Shift or Ctrl neither.
 xdotool key --delay 30 ctrl+s alt+x Return KP_Enter BackSpace Tab shift+F1 Delete \
   shift+Delete Shift_L Control_L Next
-xdotool type --delay 30 'é'
-xdotool key Prior
+xdotool key eacute Prior
 e2e_wait_line 'KEY 329' 5 || e2e_fail "keys did not arrive"
 
 # Buttons at known client points, then one wheel notch each way.
@@ -73,6 +77,16 @@ read -r fw fh fsum <<<"$(e2e_last_frame)"
 read -r ssum _ <<<"$(e2e_checksum "$E2E_ART/outside.png" "$cx" "$cy" "$cw" "$ch")"
 e2e_log "frame ${fw}x${fh} $fsum, screen $ssum"
 [ "$fsum" = "$ssum" ] || e2e_fail "window pixels differ from the frame buffer (see outside.png)"
+
+# A click on the desktop gives nothing; a button pressed in the window and
+# released outside it is released for the program too, at the nearest
+# client point, so that it never stays held.
+xdotool click 1
+xdotool mousemove $((cx + 100)) $((cy + 120)) mousedown 1 mousemove 1200 1000 mouseup 1
+e2e_wait_line 'BUTTON 4 1023 767' 5 || e2e_fail "no release after dragging out of the window"
+sleep 0.1
+[ "$(grep -Ec '^BUTTON ' "$E2E_OUT")" = 6 ] || e2e_fail "unexpected button events: $(grep -E '^BUTTON ' "$E2E_OUT" | tail -n 3 | tr '\n' ';')"
+[ "$(e2e_count_lines 'BUTTON 2 100 120')" = 1 ] || e2e_fail "press before the drag not reported"
 
 # The close box, as the window manager sends it.
 wmctrl -c 'KORVELANDE platform test' || e2e_fail "wmctrl -c failed"

@@ -1,12 +1,13 @@
 // The real frame loop on the memory driver: the start-up demonstration,
 // pacing by dly on the virtual clock, the order in which the key of a pass
 // is determined, and the end of the loop.
+#include "core/main_loop.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
-#include "core/main_loop.h"
 #include "core/sim_state.h"
 #include "platform/gr.h"
 #include "platform/memory_driver.h"
@@ -32,8 +33,8 @@ struct Stretch {
   int from, to, key;
 };
 constexpr Stretch DEMONSTRATION[] = {
-    {1, 1, 'p'},     {2, 2, 'T'},     {3, 14, 'm'},    {15, 15, 'i'}, {16, 16, '2'},
-    {17, 17, 'K'},   {18, 18, '1'},   {19, 58, 333},   {59, 59, 'z'}, {60, 110, 328},
+    {1, 1, 'p'},     {2, 2, 'T'},     {3, 14, 'm'},    {15, 15, 'i'},   {16, 16, '2'},
+    {17, 17, 'K'},   {18, 18, '1'},   {19, 58, 333},   {59, 59, 'z'},   {60, 110, 328},
     {111, 111, 'o'}, {112, 112, '='}, {113, 312, 'V'}, {313, 313, 'P'},
 };
 int demonstrationKey(int passNumber) {
@@ -72,6 +73,20 @@ TEST_F(MainLoop, DemonstrationIgnoresInputButNotTheWheel) {
 
   memdrv::key('r');
   EXPECT_EQ(pass(), 'r');  // free use from now on
+}
+
+// A right click still acts during the demonstration: on the '=' box it
+// starts the twins' return by making the key of the pass '/'.
+TEST_F(MainLoop, RightClickActsDuringTheDemonstration) {
+  for (int n = 1; n < 50; ++n) pass();
+  const BoxCorner corner = BoxOrigin(62);
+  const int x = corner.x + keyBoxes[62].w / 2, y = corner.y + keyBoxes[62].h / 2;
+  memdrv::buttonDown(2, x, y);
+  EXPECT_EQ(pass(), '/');
+  memdrv::buttonUp(2, x, y);
+  EXPECT_EQ(pass(), GrKey_Right);  // pass 51: the demonstration goes on
+  for (int n = 52; n <= 313; ++n) pass();
+  EXPECT_EQ(sim.demoIndex, DEMO_STEPS);
 }
 
 TEST_F(MainLoop, ShortDelaysSleepAndAdvanceEveryPass) {

@@ -1,13 +1,14 @@
 // The moving frames checked against the physics they stand for: relativistic
 // velocity addition, a boost that leaves the red point where it is, nodes
 // that travel with the frame.
+#include "core/kinematics.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <random>
 
-#include "core/kinematics.h"
 #include "core/sim_state.h"
 #include "waves/wave_table.h"
 
@@ -34,12 +35,14 @@ Arguments argumentsAt(const MovingFrame& f, double X, double t) {
   const double ct = sim.c * t;
   return {f.Dplus * (ct - X) + f.phasePlus, f.Dminus * (ct + X) + f.phaseMinus};
 }
-double redPoint(const MovingFrame& f) { return frameStart(f) + f.b * sim.x0; }
+double redPoint(const MovingFrame& f) {
+  return frameStart(f) + f.b * sim.x0;
+}
 
 TEST(RoundAway, HalvesGoAwayFromZero) {
   struct Case {
     double x, expected;
-  } cases[] = {{-0.5, -1}, {0.49, 0}, {0.5, 1}, {2.5, 3}, {-2.5, -3}, {0, 0}, {-0.49, 0},
+  } cases[] = {{-0.5, -1},           {0.49, 0}, {0.5, 1}, {2.5, 3}, {-2.5, -3}, {0, 0}, {-0.49, 0},
                {1e9 + 0.5, 1e9 + 1}, {-7.2, -7}};
   for (const Case& c : cases) EXPECT_EQ(roundAway(c.x), c.expected) << c.x;
 }
@@ -98,8 +101,8 @@ TEST_F(Kinematics, StepLeavesTheRedPointAndItsPhase) {
     double t, x0;
     int before;  // steps made earlier, at t = 0
     int sign;
-  } cases[] = {{0, 0, 0, +1}, {3.7, 2.5, 0, +1}, {12.1, 4, 40, -1}, {-2, 1.3, -30, +1},
-               {250, 7.5, 200, +1}, {0.01, 9.99, 120, -1}};
+  } cases[] = {{0, 0, 0, +1},      {3.7, 2.5, 0, +1},   {12.1, 4, 40, -1},
+               {-2, 1.3, -30, +1}, {250, 7.5, 200, +1}, {0.01, 9.99, 120, -1}};
   for (const Case& c : cases) {
     for (MovingFrame* f : {&sim.S1, &sim.S2}) {
       *f = MovingFrame{};
@@ -248,11 +251,8 @@ TEST_F(Kinematics, OriginMovesOnTheGridOfAnEightiethPeriod) {
     double expected;
   } cases[] = {
       {0.11, false, +1, 0.125},  // k = trunc(0.11 * 80 / 2) = 4, then one step
-      {0.11, false, -1, 0.075},
-      {0.11, true, +1, 0.135},
-      {0, true, -1, 0},          // Left stops at 0
-      {0.01, false, -1, 0},
-      {10, true, +1, 10},        // Right stops at L = 2 * 10 / 2
+      {0.11, false, -1, 0.075}, {0.11, true, +1, 0.135}, {0, true, -1, 0},  // Left stops at 0
+      {0.01, false, -1, 0},     {10, true, +1, 10},  // Right stops at L = 2 * 10 / 2
       {9.99, false, +1, 10},
   };
   for (const Case& c : cases) {

@@ -51,7 +51,8 @@ GrContext* Fresh(int w, int h) {
 // Fills c with a pattern in which every pixel differs from its neighbours.
 void Pattern(GrContext* c) {
   for (int y = 0; y < c->h; ++y) {
-    for (int x = 0; x < c->w; ++x) c->pixels[y * c->w + x] = static_cast<std::uint8_t>(1 + x + 17 * y);
+    for (int x = 0; x < c->w; ++x)
+      c->pixels[y * c->w + x] = static_cast<std::uint8_t>(1 + x + 17 * y);
   }
 }
 
@@ -60,8 +61,9 @@ void Pattern(GrContext* c) {
 // ---------------------------------------------------------------------------
 
 TEST(PlatformContext, UnusableSizesGiveAnEmptyContextOnWhichDrawingDoesNothing) {
-  const int sizes[][2] = {{0, 0}, {-5, 10}, {10, -1}, {INT_MIN, INT_MIN},
-                          {INT_MAX, INT_MAX}, {1 << 20, 1}, {100000, 100000}};
+  const int sizes[][2] = {
+      {0, 0},       {-5, 10},        {10, -1}, {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX},
+      {1 << 20, 1}, {100000, 100000}};
   for (const auto& s : sizes) {
     GrContext* c = GrCreateContext(s[0], s[1]);
     ASSERT_NE(c, nullptr);
@@ -161,11 +163,11 @@ TEST(PlatformDraw, PrimitivesDrawExactlyTheirPixels) {
       {"disc radius 2: 5x5 without corners", [] { GrFilledCircle(4, 3, 2, 9); },
        Rows({"..........", "...999....", "..99999...", "..99999...", "..99999...", "...999....",
              ".........."})},
-      {"disc radius 0 and negative", [] { GrFilledCircle(1, 1, 0, 9), GrFilledCircle(5, 5, -1, 9); },
+      {"disc radius 0 and negative",
+       [] { GrFilledCircle(1, 1, 0, 9), GrFilledCircle(5, 5, -1, 9); },
        Rows({"..........", ".9........", "..........", "..........", "..........", "..........",
              ".........."})},
-      {"disc radius 3",
-       [] { GrFilledCircle(4, 3, 3, 2); },  // dx*dx + dy*dy <= 12
+      {"disc radius 3", [] { GrFilledCircle(4, 3, 3, 2); },  // dx*dx + dy*dy <= 12
        Rows({"...222....", "..22222...", ".2222222..", ".2222222..", ".2222222..", "..22222...",
              "...222...."})},
       {"line, shallow, both ends", [] { GrLine(0, 0, 9, 3, 1); },
@@ -189,7 +191,7 @@ TEST(PlatformDraw, PrimitivesDrawExactlyTheirPixels) {
 }
 
 TEST(PlatformDraw, LinesAreConnectedWithOnePixelPerStepInEveryOctant) {
-  const int ends[][4] = {{5, 5, 25, 12}, {5, 5, 12, 25}, {25, 5, 5, 12}, {25, 5, 18, 25},
+  const int ends[][4] = {{5, 5, 25, 12},  {5, 5, 12, 25}, {25, 5, 5, 12},  {25, 5, 18, 25},
                          {5, 25, 25, 18}, {5, 25, 12, 5}, {25, 25, 5, 18}, {25, 25, 18, 5}};
   for (const auto& e : ends) {
     SCOPED_TRACE(testing::Message() << e[0] << "," << e[1] << " -> " << e[2] << "," << e[3]);
@@ -227,7 +229,10 @@ TEST(PlatformClip, EveryPrimitiveIsCutExactlyAtEveryEdgeOfTheClipBox) {
   GrContext* src = GrCreateContext(14, 10);
   Pattern(src);
   const std::pair<const char*, std::function<void()>> draws[] = {
-      {"plots", [] { for (int i = -1; i < 15; ++i) GrPlot(i, i % 10, 3); }},
+      {"plots",
+       [] {
+         for (int i = -1; i < 15; ++i) GrPlot(i, i % 10, 3);
+       }},
       {"hlines", [] { GrHLine(-5, 20, 1, 3), GrHLine(0, 13, 7, 4), GrHLine(3, 4, 0, 5); }},
       {"vlines", [] { GrVLine(2, -3, 30, 3), GrVLine(11, 0, 9, 4), GrVLine(12, 2, 5, 5); }},
       {"boxes", [] { GrBox(1, 0, 11, 8, 6), GrBox(3, 2, 13, 5, 7); }},
@@ -240,7 +245,8 @@ TEST(PlatformClip, EveryPrimitiveIsCutExactlyAtEveryEdgeOfTheClipBox) {
        }},
       {"clear clip box", [] { GrClearClipBox(9); }},
       {"blit", [src] { GrBitBlt(nullptr, -1, -2, src, 0, 0, 13, 9, GrWRITE); }},
-      {"text", [] {
+      {"text",
+       [] {
          GrTextOption o;
          o.font = &GrFont_PC8x8;
          o.fg = 1;
@@ -277,8 +283,8 @@ TEST(PlatformClip, EveryPrimitiveIsCutExactlyAtEveryEdgeOfTheClipBox) {
 // Long lines far outside the context, clipped, must hit exactly the pixels the
 // same line drawn whole in a big context hits there.
 TEST(PlatformClip, ClippedLineMatchesTheWholeLine) {
-  const int lines[][4] = {{0, 0, 1999, 1234}, {1999, 3, 0, 1100}, {17, 1999, 1203, 0},
-                          {900, 0, 950, 1999},  {0, 1000, 1999, 990}, {1500, 1999, 0, 0}};
+  const int lines[][4] = {{0, 0, 1999, 1234},  {1999, 3, 0, 1100},   {17, 1999, 1203, 0},
+                          {900, 0, 950, 1999}, {0, 1000, 1999, 990}, {1500, 1999, 0, 0}};
   GrContext* big = GrCreateContext(2000, 2000);
   GrContext* small = GrCreateContext(40, 30);
   for (const auto& l : lines) {
@@ -316,8 +322,9 @@ TEST(PlatformClip, ClipBoxIsSortedClampedAndABoxWhollyOutsideChangesNothing) {
   EXPECT_EQ(clip(), (std::vector<int>{3, 2, 15, 8}));
   GrSetClipBox(-5, -100, 40, 5);
   EXPECT_EQ(clip(), (std::vector<int>{0, 0, 19, 5}));
-  const int outside[][4] = {{-10, 0, -1, 9},  {20, 0, 30, 9},          {0, -8, 19, -1},
-                            {0, 10, 19, 400}, {INT_MIN, 0, -1, INT_MAX}, {INT_MAX, 1, 20, 2}};
+  const int outside[][4] = {{-10, 0, -1, 9},           {20, 0, 30, 9},
+                            {0, -8, 19, -1},           {0, 10, 19, 400},
+                            {INT_MIN, 0, -1, INT_MAX}, {INT_MAX, 1, 20, 2}};
   for (const auto& o : outside) {
     GrSetClipBox(o[0], o[1], o[2], o[3]);
     EXPECT_EQ(clip(), (std::vector<int>{0, 0, 19, 5}));
@@ -382,11 +389,10 @@ TEST(PlatformUserWindow, MapsLinearlyTruncatingTowardZeroWithYUpward) {
   struct Case {
     int u, v, x, y;
   } cases[] = {
-      {0, 0, 10, 20},       // (500 * 88) / 4400, (-1050 * 41) / -2100 = 20.5
-      {-1, 0, 9, 20},       // 9.98 truncated
-      {-525, 1050, 0, 0},   // -0.5 truncated toward zero: column 0, top row
-      {3900, -1050, 88, 41},
-      {1000, 525, 30, 10},  // y 10.25
+      {0, 0, 10, 20},                              // (500 * 88) / 4400, (-1050 * 41) / -2100 = 20.5
+      {-1, 0, 9, 20},                              // 9.98 truncated
+      {-525, 1050, 0, 0},                          // -0.5 truncated toward zero: column 0, top row
+      {3900, -1050, 88, 41}, {1000, 525, 30, 10},  // y 10.25
   };
   for (const Case& c : cases) {
     GrClearContext(0);
@@ -704,8 +710,8 @@ TEST(PlatformPresent, PointerIsAnOutlinedArrowAtItsHotSpotClippedToTheFrame) {
   gr_internal::drawCursor(cur, clean.data(), kW, kH, kPitch);
   EXPECT_EQ(clean, std::vector<std::uint32_t>(kPitch * kH, kBack));
   cur.shown = true;
-  const std::pair<int, int> spots[] = {{0, 0}, {kW - 1, kH - 1}, {-5, 12}, {kW + 3, -2},
-                                       {INT_MIN, INT_MAX}};
+  const std::pair<int, int> spots[] = {
+      {0, 0}, {kW - 1, kH - 1}, {-5, 12}, {kW + 3, -2}, {INT_MIN, INT_MAX}};
   for (const auto& p : spots) {
     std::vector<std::uint32_t> frame(kPitch * kH, kBack);
     cur.x = p.first;

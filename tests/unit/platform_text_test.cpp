@@ -15,7 +15,8 @@ namespace {
 
 bool Bit(const GrFont* f, int ch, int gx, int gy) {
   const int rowBytes = (f->width + 7) / 8;
-  const std::uint8_t* g = f->bits + static_cast<std::size_t>(ch - f->minChar) * f->height * rowBytes;
+  const std::uint8_t* g =
+      f->bits + static_cast<std::size_t>(ch - f->minChar) * f->height * rowBytes;
   return (g[gy * rowBytes + gx / 8] >> (7 - gx % 8)) & 1;
 }
 
@@ -125,8 +126,7 @@ TEST(PlatformFonts, ConvertedFontIsTheSourceScaledAndHoldsOnlyItsRange) {
   EXPECT_GT(LitIn(&GrFont_PC8x16, 'A', 0, 0, 7, 15), 0);
   EXPECT_EQ(GrBuildConvertedFont(nullptr, GR_FONTCVT_RESIZE, 24, 48, 65, 127), nullptr);
   EXPECT_EQ(GrBuildConvertedFont(&GrFont_PC8x16, GR_FONTCVT_RESIZE, 0, 48, 65, 127), nullptr);
-  EXPECT_EQ(GrBuildConvertedFont(&GrFont_PC8x16, GR_FONTCVT_RESIZE, 24, INT_MAX, 65, 127),
-            nullptr);
+  EXPECT_EQ(GrBuildConvertedFont(&GrFont_PC8x16, GR_FONTCVT_RESIZE, 24, INT_MAX, 65, 127), nullptr);
   EXPECT_EQ(GrBuildConvertedFont(&GrFont_PC8x16, GR_FONTCVT_RESIZE, 24, 48, 127, 65), nullptr);
 }
 
@@ -139,10 +139,14 @@ TEST(PlatformFonts, ConvertedFontIsTheSourceScaledAndHoldsOnlyItsRange) {
 std::pair<int, int> Turned(int dir, const GrFont* f, int n, int k, int gx, int gy) {
   const int cw = f->width, ch = f->height;
   switch (dir) {
-    case GR_TEXT_DOWN: return {ch - 1 - gy, k * cw + gx};
-    case GR_TEXT_LEFT: return {(n - 1 - k) * cw + cw - 1 - gx, ch - 1 - gy};
-    case GR_TEXT_UP: return {gy, (n - 1 - k) * cw + cw - 1 - gx};
-    default: return {k * cw + gx, gy};
+    case GR_TEXT_DOWN:
+      return {ch - 1 - gy, k * cw + gx};
+    case GR_TEXT_LEFT:
+      return {(n - 1 - k) * cw + cw - 1 - gx, ch - 1 - gy};
+    case GR_TEXT_UP:
+      return {gy, (n - 1 - k) * cw + cw - 1 - gx};
+    default:
+      return {k * cw + gx, gy};
   }
 }
 
@@ -160,7 +164,8 @@ TEST(PlatformText, EachDirectionShowsTheGlyphsTurnedAndInOrder) {
         for (int gy = 0; gy < f->height; ++gy) {
           for (int gx = 0; gx < f->width; ++gx) {
             const auto [x, y] = Turned(dir, f, n, k, gx, gy);
-            want[(2 + y) * 60 + 3 + x] = Bit(f, static_cast<unsigned char>(text[k]), gx, gy) ? 1 : 2;
+            want[(2 + y) * 60 + 3 + x] =
+                Bit(f, static_cast<unsigned char>(text[k]), gx, gy) ? 1 : 2;
           }
         }
       }
@@ -183,12 +188,12 @@ TEST(PlatformText, AlignmentPlacesTheTextBoxAroundThePoint) {
       {0, 0, 0, {50, 50, 73, 65}},
       {0, kCenter, kCenter, {38, 42, 61, 57}},
       {0, kRight, kBottom, {27, 35, 50, 50}},
-      {0, 0, kBase, {50, 39, 73, 54}},       // baseline row 11 at y
+      {0, 0, kBase, {50, 39, 73, 54}},  // baseline row 11 at y
       {2, kRight, kBase, {27, 39, 50, 54}},
       {1, 0, 0, {50, 50, 65, 73}},
       {1, kCenter, kCenter, {42, 38, 57, 61}},
       {1, kRight, kBottom, {35, 27, 50, 50}},
-      {3, 0, kBase, {50, 27, 65, 50}},       // vertical text: baseline acts as bottom
+      {3, 0, kBase, {50, 27, 65, 50}},  // vertical text: baseline acts as bottom
       {3, kRight, 0, {35, 50, 50, 73}},
   };
   for (const Case& c : cases) {
@@ -213,7 +218,7 @@ TEST(PlatformText, CellsPastTheEndAndMissingGlyphsAreBlankBackground) {
   } cases[] = {
       {&GrFont_PC8x16, "A", 3, {false, true, true}},
       {&GrFont_PC8x16, "", 2, {true, true}},
-      {big, "A?B", 3, {false, true, false}},      // '?' is below the big font's range
+      {big, "A?B", 3, {false, true, false}},           // '?' is below the big font's range
       {big, "Y\x82z", 4, {false, true, false, true}},  // and 0x82 above it
   };
   for (const Case& c : cases) {
@@ -252,7 +257,8 @@ TEST(PlatformText, ForegroundOperationsApplyAndExclusiveOrTextUndoesItself) {
   for (int y = 0; y < 16; ++y) {
     for (int x = 0; x < 40; ++x) changed += GrPixel(x, y) != 0x30;
   }
-  EXPECT_EQ(changed, LitIn(&GrFont_PC8x16, 'A', 0, 0, 7, 15) + LitIn(&GrFont_PC8x16, 'b', 0, 0, 7, 15));
+  EXPECT_EQ(changed,
+            LitIn(&GrFont_PC8x16, 'A', 0, 0, 7, 15) + LitIn(&GrFont_PC8x16, 'b', 0, 0, 7, 15));
   GrDrawString("Ab", 2, 3, 0, &o);
   EXPECT_EQ(Extent(ctx, 0x30), (std::vector<int>{40, 16, -1, -1}));
   Drop(ctx);
@@ -265,7 +271,8 @@ TEST(PlatformText, NeverReadsPastTheTerminatingZeroAndHugeLengthsAreCheap) {
   for (int dir = 0; dir < 4; ++dir) {
     for (int align = 0; align < 3; ++align) {
       for (int length : {50, 100000, INT_MAX}) {
-        SCOPED_TRACE(testing::Message() << "dir " << dir << " align " << align << " length " << length);
+        SCOPED_TRACE(testing::Message()
+                     << "dir " << dir << " align " << align << " length " << length);
         GrContext* ctx = Fresh(64, 64);
         GrTextOption o = Option(&GrFont_PC8x8, 1, 2, dir);
         o.xAlign = align;
@@ -313,8 +320,8 @@ TEST(PlatformText, StringWidthIsCellsTimesWidthAndHeightTheCellHeight) {
     const GrFont* font;
     int length, width, height;
   } cases[] = {
-      {&GrFont_PC8x16, 3, 24, 16}, {&GrFont_PC8x8, 1, 8, 8},   {&GrFont_PC8x14, 0, 0, 14},
-      {&GrFont_PC8x16, -4, 0, 16}, {big, 2, 48, 48},           {big, INT_MAX, INT_MAX, 48},
+      {&GrFont_PC8x16, 3, 24, 16}, {&GrFont_PC8x8, 1, 8, 8}, {&GrFont_PC8x14, 0, 0, 14},
+      {&GrFont_PC8x16, -4, 0, 16}, {big, 2, 48, 48},         {big, INT_MAX, INT_MAX, 48},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(GrFontStringWidth(c.font, "abcdef", c.length, GR_BYTE_TEXT), c.width) << c.length;

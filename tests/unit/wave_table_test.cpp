@@ -1,5 +1,7 @@
 // Selection of a slot, the toggle between a slot's built-in and drawn
 // variants, and the half-period maxima.
+#include "waves/wave_table.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +13,6 @@
 #include "core/sim_state.h"
 #include "editor/drawn_waves.h"
 #include "platform/memory_driver.h"
-#include "waves/wave_table.h"
 
 namespace {
 
