@@ -2,7 +2,8 @@
 #pragma once
 
 // Runs the command of key; a handler may change the key for the rows after
-// it (F-keys, '*'). -1 and -2 match nothing.
+// it (F-keys, '*'). -1 and -2 match nothing. Escape asks "Exit ? (y/n)" and
+// waits for the answer; a yes sets sim.exitRequested.
 void dispatch(int& key);
 // Right button pressed (before dispatch): marks the current wave, or starts
 // the twins' return by making the key '/'.

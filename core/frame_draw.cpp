@@ -37,6 +37,19 @@ inline int coordOrZero(double v) {
   return c;
 }
 
+// wrapX without its division for the columns of a string that lie within
+// one screen width of the screen: the same result, since for those the
+// quotient's truncation is 0, 1 or -1.
+inline double wrapColumn(double p, double w) {
+  if (p >= 0) {
+    if (p < w) return p;
+    if (p < w + w) return p - w;
+  } else if (p >= -w) {
+    return p + w;
+  }
+  return wrapX(p);
+}
+
 // One string to draw: its frame (nullptr for S0), rest row, curve colour and
 // pixel columns, and the ends of its rest line (before wrapping).
 struct StringToDraw {
@@ -48,27 +61,38 @@ struct StringToDraw {
   double restRight;
 };
 
-// The displacement pixel (column, row) of a string at absolute column X.
-inline bool curvePixel(const MovingFrame* frame, double X, double yFrame, double t, int& col,
-                       int& row) {
-  const double ux = sim.ux;
-  const Displacement d = displacement(frame, X / ux, t);
-  const double vertical = d.vertical / sim.ampDivisor * sim.uy;
-  const double horizontal = d.horizontal / sim.ampDivisor * ux;
-  return toCoord(wrapX(roundAway(horizontal) + X + sim.xScroll), col) &&
-         toCoord(yFrame - roundAway(vertical), row);
-}
+// roundAway without its branch, for the hot loop: trunc(x + 0.5) for x > 0
+// and trunc(x - 0.5) otherwise give the same whole number (0 and -0 alike).
+inline double roundPixel(double x) { return std::trunc(x + std::copysign(0.5, x)); }
 
 void drawCurve(const StringToDraw& s) {
   const double count = s.px.last - s.px.first + 1;
   if (!(count >= 1)) return;
   const double cap = static_cast<double>(MAX_STRING_WIDTHS) * sim.W;
   const long n = static_cast<long>(count < cap ? count : cap);
+  // The profiles are called through pointers, so the state is read once
+  // here rather than after every call.
+  const MovingFrame* frame = s.frame;
   const double t = sim.t;
-  int col = 0, row = 0;
+  const double ux = sim.ux;
+  const double uy = sim.uy;
+  const double amp = sim.ampDivisor;
+  const double xScroll = sim.xScroll;
+  const double w = sim.W;
+  const double yFrame = s.yFrame;
+  const double rows = sim.H;
+  const GrColor colour = s.colour;
   for (long i = 0; i < n; ++i) {
     const double X = s.px.first + static_cast<double>(i);
-    if (curvePixel(s.frame, X, s.yFrame, t, col, row)) GrPlot(col, row, s.colour);
+    const Displacement d = displacement(frame, X / ux, t);
+    const double vertical = d.vertical / amp * uy;
+    const double horizontal = d.horizontal / amp * ux;
+    const double col = wrapColumn(roundPixel(horizontal) + X + xScroll, w);
+    const double row = yFrame - roundPixel(vertical);
+    // Rows off the area (and NaN) would be clipped away anyway.
+    if (row >= 0 && row < rows && col >= 0 && col < w) {
+      GrPlot(static_cast<int>(col), static_cast<int>(row), colour);
+    }
   }
 }
 

@@ -1,6 +1,199 @@
 #include "core/twins.h"
 
-int twinsKey() { return -1; }
-void toggleThirdSystem() {}
-void copyS1ToS2() {}
-void startReturn() {}
+#include <cmath>
+
+#include "core/clocks.h"
+#include "core/sim_state.h"
+#include "platform/gr.h"
+#include "screen/key_boxes.h"
+#include "screen/modes.h"
+#include "screen/readouts.h"
+
+namespace {
+
+constexpr int BOX_T = 40;
+constexpr int BOX_S2_PANEL = 59;
+constexpr int BOX_RETURN = 62;  // '='; lit while the return runs
+constexpr int BOX_LIMIT_WITH_S2 = 62;
+constexpr int BOX_LIMIT_MAIN = 58;
+
+constexpr int KEY_FASTER = 'V';
+constexpr int KEY_SLOWER = 'v';
+constexpr int NOTHING = -1;
+constexpr int FINISHED = -2;
+constexpr int FINISH_TEST = -3;  // internal: go on with the finish test
+
+// The speed limit of a velocity step, as a fraction of c.
+constexpr double VMAX = 0.99999;
+// S1 faster than this cannot be followed: the return is given up.
+constexpr double GIVE_UP_SPEED = VMAX - 0.00099;
+constexpr double VELOCITY_MATCH = 0.0001;
+constexpr double B_MATCH_TO_APPROACH = 0.001;
+constexpr double B_MATCH_TO_FINISH = 0.0001;
+constexpr double GAP_REACHED = 0.005;
+
+int approaches = 0;
+
+// Rapidity of a frame, ln Dplus: velocity steps add a fixed amount to it.
+double rapidity(const MovingFrame& f) { return std::log(f.Dplus); }
+// Half the rapidity of one step: S2 is as close to S1's velocity as the
+// steps allow when the rapidities differ by less than this.
+double halfStepRapidity() { return 0.5 * std::fabs(std::log(sim.Ddvplus)); }
+// S2's rapidity minus S1's.
+double rapidityGap() { return rapidity(sim.S2) - rapidity(sim.S1); }
+
+void giveUp() {
+  sim.twinsReturn = 0;
+  sim.twinsStage = 0;
+  // The lit '=' box stands for a running return.
+  ToggleKeyBox(BOX_RETURN);
+}
+
+bool wideMode() { return modeWidth[sim.gmode] >= WIDE_WIDTH; }
+
+// The screen rectangle of the S2 panel saved to (save) or restored from
+// (!save) s2PanelUnder; shown from s2PanelImage after a save.
+void swapPanel(bool save) {
+  if (s2PanelImage == nullptr || s2PanelUnder == nullptr) return;
+  const BoxCorner a = BoxOrigin(BOX_S2_PANEL);
+  const KeyBox& box = keyBoxes[BOX_S2_PANEL];
+  GrContext* screen = GrScreenContext();
+  if (save) {
+    GrBitBlt(s2PanelUnder, 0, 0, screen, a.x, a.y, a.x + box.w, a.y + box.h, GrWRITE);
+    GrBitBlt(screen, a.x, a.y, s2PanelImage, 0, 0, box.w, box.h, GrWRITE);
+  } else {
+    GrBitBlt(screen, a.x, a.y, s2PanelUnder, 0, 0, box.w, box.h, GrWRITE);
+  }
+}
+
+void showS2() {
+  ToggleKeyBox(BOX_T);
+  sim.savedYS1 = sim.yS1;
+  sim.savedYS0 = sim.yS0;
+  const int H = sim.H;
+  sim.yS0 = H / 2;
+  sim.yS1 = H / 2 + H / 4;
+  sim.yS2 = H / 2 - H / 4;
+  if (sim.firstT) {
+    sim.S2 = sim.S1;
+    sim.firstT = 0;
+  }
+  if (wideMode()) swapPanel(true);
+  sim.s2Shown = 1;
+  if (sim.gmode != 0) {
+    ShowS2Velocity(sim.gmode);
+    ShowS2C(sim.gmode);
+    if (sim.nClocks != 0) drawDistanceLabel(CLOCK_FRAME_S2);
+  }
+  sim.boxLimit = BOX_LIMIT_WITH_S2;
+}
+
+void hideS2() {
+  sim.s2Shown = 0;
+  ToggleKeyBox(BOX_T);
+  if (wideMode()) swapPanel(false);
+  sim.yS1 = sim.savedYS1;
+  sim.yS0 = sim.savedYS0;
+  if (sim.gmode != 0) blankDistanceLabel(CLOCK_FRAME_S2);
+  sim.boxLimit = BOX_LIMIT_MAIN;
+}
+
+// Stage 1 with S2 ahead of S1 (ahead > 0) or behind it (ahead < 0): speed
+// towards S1 over half the gap (or up to the speed limit), coast until the
+// remaining gap equals the distance covered while speeding up, then brake.
+// d and the gaps are multiplied by `ahead`, so that one rule serves both.
+int approachKey(double d) {
+  const MovingFrame& s2 = sim.S2;
+  const double ahead = sim.startGap > 0 ? 1 : -1;
+  const int towards = ahead > 0 ? KEY_SLOWER : KEY_FASTER;
+  const int away = ahead > 0 ? KEY_FASTER : KEY_SLOWER;
+  const double gap = ahead * d;
+  if (sim.approachPhase == 0) {
+    if (gap > ahead * sim.startGap / 2 && std::fabs(s2.v / sim.c) < VMAX) return towards;
+    sim.switchGap = sim.startGap - d;
+    sim.approachPhase = 1;
+  }
+  if (gap >= ahead * sim.switchGap) return NOTHING;
+  // Brake only while S2 still closes in on S1: braking further would turn it
+  // round and send it away for good. What is left of the gap is then taken
+  // up by a new approach.
+  if (ahead * rapidityGap() < -halfStepRapidity()) return away;
+  return FINISH_TEST;
+}
+
+}  // namespace
+
+int twinsApproachCount() { return approaches; }
+
+int twinsKey() {
+  const MovingFrame& s1 = sim.S1;
+  const MovingFrame& s2 = sim.S2;
+  if (std::fabs(s1.v / sim.c) > GIVE_UP_SPEED) {
+    giveUp();
+    return NOTHING;
+  }
+  const double d = sim.distS2 - sim.distS1;
+
+  if (sim.twinsStage == 0) {
+    // Match the velocities as closely as the steps allow: at high speeds the
+    // loose tolerance below is met one step away from S1's velocity, where
+    // the factors b still differ by more than the finish test accepts.
+    const double halfStep = halfStepRapidity();
+    const double gap = rapidityGap();
+    if (halfStep > 0 && std::fabs(gap) > halfStep) return gap > 0 ? KEY_SLOWER : KEY_FASTER;
+    if (std::fabs(s2.v - s1.v) > VELOCITY_MATCH || std::fabs(s1.b - s2.b) > B_MATCH_TO_APPROACH) {
+      // Velocities off the grid of the steps (set apart from the steps)
+      // cannot be matched: the return cannot finish.
+      giveUp();
+      return NOTHING;
+    }
+    if (approaches >= TWINS_MAX_APPROACHES) {
+      giveUp();
+      return NOTHING;
+    }
+    approaches += 1;
+    sim.twinsStage = 1;
+    sim.startGap = d;
+    sim.approachPhase = 0;
+  }
+
+  if (std::fabs(d) > GAP_REACHED && sim.startGap != 0) {
+    const int key = approachKey(d);
+    if (key != FINISH_TEST) return key;
+  }
+
+  sim.twinsStage = 0;
+  if (std::fabs(s2.v - s1.v) < VELOCITY_MATCH && std::fabs(s1.b - s2.b) < B_MATCH_TO_FINISH &&
+      std::fabs(d) < GAP_REACHED) {
+    sim.twinsReturn = 0;
+    return FINISHED;
+  }
+  // Not there yet: the next pass matches the velocities again and starts a
+  // new approach from the gap of that moment.
+  return NOTHING;
+}
+
+void toggleThirdSystem() {
+  if (sim.s2Shown) {
+    hideS2();
+  } else {
+    showS2();
+  }
+}
+
+void copyS1ToS2() {
+  sim.S2 = sim.S1;
+  // The S2 read-outs live on the S2 panel, which is on the screen only while
+  // S2 is shown.
+  if (sim.gmode != 0 && sim.s2Shown) ShowS2Velocity(sim.gmode);
+  sim.dialogChanged = 0;
+}
+
+void startReturn() {
+  if (sim.twinsReturn) return;  // one return at a time; its box is lit already
+  if (!sim.s2Shown || sim.dialogChanged != 0 || sim.dt == 0) return;
+  sim.twinsReturn = 1;
+  sim.twinsStage = 0;
+  approaches = 0;
+  ToggleKeyBox(BOX_RETURN);
+}

@@ -1,9 +1,21 @@
 // The third system S2 and the twins' return.
+//
+// S2 is a second moving copy of the wave, drawn at the top while shown. The
+// twins experiment makes it equal to S1 ('='), sends it away and back with
+// V and v, and finally brings it back onto S1 automatically ('/'): the
+// controller below produces one velocity key per pass until S2's red point
+// sits on S1's with the same velocity, so that the clocks can be compared.
 #pragma once
 
 // The controller of the return, once per pass: 'V', 'v', -1 (nothing) or -2
-// (finished).
+// (finished). It reads the red-point distances distS1 and distS2 that the
+// main loop stores each pass while the return runs.
 int twinsKey();
 void toggleThirdSystem();  // 'T'
 void copyS1ToS2();         // '='
 void startReturn();        // '/'
+
+// Approaches begun since the return started; a return that needs more than
+// TWINS_MAX_APPROACHES is given up, so that it always ends.
+constexpr int TWINS_MAX_APPROACHES = 64;
+int twinsApproachCount();

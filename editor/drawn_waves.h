@@ -1,22 +1,91 @@
 // Drawn waves: sample tables made in the wave editor, evaluated like the
-// built-in profiles through the wave table.
+// built-in profiles through the wave table, and the editor's working buffers
+// that are kept from one editor run to the next.
+//
+// A curve is s[0..N] with s[N] = s[0]; one sample per grid column, so the
+// period in length units is N / ux. The ux in force when a table was filled
+// is recorded with it: the console dialog may change ux later, and the
+// evaluators keep reading the table at its own density, so a drawn curve
+// keeps its shape and its period in length units and never reads outside
+// its table.
 #pragma once
 
-constexpr int DRAWN_TABLES = 48;  // s: y table of slot s; 24 + s: x table of slot s
+constexpr int DRAWN_TABLES = 48;   // s: y table of slot s; 24 + s: x table of slot s
+constexpr int DRAWN_X_OFFSET = 24;  // added to a slot number to name its x table
+constexpr int DRAWN_SLOTS = 24;
 
 struct DrawnWaveStore {
   double* drawnTable[DRAWN_TABLES] = {};  // owned, nullable
   bool present[DRAWN_TABLES] = {};
+  // Doubles allocated in each table.
+  int capacity[DRAWN_TABLES] = {};
+  // Screen points per length unit at which each table's samples were taken.
+  int sampleUx[DRAWN_TABLES] = {};
+  // N of each table: samples 0..N, s[N] closing the period.
+  int lastSample[DRAWN_TABLES] = {};
 };
 
 extern DrawnWaveStore drawnStore;
 
-// Evaluators of the tables of currentDrawnSlot (y and x curves).
+// An owned, zero-filled array of doubles of the editor.
+struct SampleBuffer {
+  double* data = nullptr;
+  int size = 0;
+};
+
+// The editor's working state, kept between editor runs and reused by the
+// pick-up of the wave last edited.
+struct EditState {
+  int lastSample = 0;   // N of the curves being edited
+  int initialLast = 0;  // N of the curves as first made (drawn or picked up)
+  int workedLast = 0;   // N of the worked copies
+  SampleBuffer yScratch;  // gridWidth() + 2: raw rows while drawing; smoothing scratch
+  SampleBuffer yInitial;  // initialLast + 2: y as first made
+  SampleBuffer yWorked;   // gridWidth() + 2: y after the last change of shape
+  SampleBuffer xScratch;
+  SampleBuffer xInitial;  // x as first made, resampled to initialLast + 1 samples
+  SampleBuffer xWorked;
+  int ySmoothCount = 0;  // smoothings since the curve was made
+  int xSmoothCount = 0;
+  double lengthFactor = 1.0;  // worked length / current length
+};
+
+extern EditState editState;
+// The slot in which the editor was last left with a finished wave, or -1.
+extern int lastEditedSlot;
+
+// Evaluators of the tables of currentDrawnSlot (y and x curves), periodic
+// with the live period of that slot.
 double DrawnY(double x);
 double DrawnX(double x);
+// The curve of one table at sample position t (0..N, fractions interpolate
+// linearly); t outside 0..N, or NaN, reads the nearest end. 0 for a table
+// that does not exist. Lets the editor resample a table made at another ux.
+double DrawnSampleAt(int table, double t);
 
 // Start-up: no slot holds a drawn wave.
 void ClearDrawnWaves();
+
+// Grid width in columns of the current mode and ux: (floor(W / ux) - 1) * ux.
+int gridWidth();
+// Doubles in every drawn table and in every grid-sized editor buffer.
+int drawnCapacity();
+// The half-periods of period P that fit the width W at the current ux:
+// trunc(W / (P * ux * 0.5)), 0 when P * ux is not positive.
+double drawnHalfPeriodLimit(double P);
+
+// Replaces table `index` (0..47) by a new zero-filled one of drawnCapacity()
+// doubles, marked present and recorded as sampled at the current ux.
+double* NewDrawnTable(int index);
+// Releases table `index` and clears its present flag.
+void DropDrawnTable(int index);
+// Replaces table `to` by a copy of table `from` (samples, density and N).
+void CopyDrawnTable(int from, int to);
+// Replaces an editor buffer by a new zero-filled one of `size` doubles (at
+// least 1); ReplaceGridBuffer uses drawnCapacity().
+double* ReplaceBuffer(SampleBuffer& buffer, int size);
+double* ReplaceGridBuffer(SampleBuffer& buffer);
+void ReleaseBuffer(SampleBuffer& buffer);
 
 // Makes slot s show a drawn wave of period P whose tables are filled.
 void InstallDrawnWave(int s, double P, bool withX);

@@ -87,13 +87,13 @@ std::uint32_t nextUtf8(const unsigned char*& p) {
   return cp;
 }
 
-struct KeyScanCode {
+struct KeyValue {
   SDL_Keycode sym;
-  int scan;
+  int value;
 };
 
 // PC scan codes (set 1) of the keys that give no character.
-constexpr KeyScanCode kExtendedKeys[] = {
+constexpr KeyValue kExtendedKeys[] = {
     {SDLK_HOME, 0x47},   {SDLK_UP, 0x48},     {SDLK_PAGEUP, 0x49}, {SDLK_LEFT, 0x4B},
     {SDLK_RIGHT, 0x4D},  {SDLK_END, 0x4F},    {SDLK_DOWN, 0x50},   {SDLK_PAGEDOWN, 0x51},
     {SDLK_INSERT, 0x52}, {SDLK_DELETE, 0x53}, {SDLK_F1, 0x3B},     {SDLK_F2, 0x3C},
@@ -103,20 +103,32 @@ constexpr KeyScanCode kExtendedKeys[] = {
 };
 // Without Num Lock the keypad is the cursor block, with the same scan codes
 // as on a PC; with it, the keypad types digits (text input).
-constexpr KeyScanCode kKeypadKeys[] = {
+constexpr KeyValue kKeypadKeys[] = {
     {SDLK_KP_7, 0x47}, {SDLK_KP_8, 0x48},      {SDLK_KP_9, 0x49}, {SDLK_KP_4, 0x4B},
     {SDLK_KP_6, 0x4D}, {SDLK_KP_1, 0x4F},      {SDLK_KP_2, 0x50}, {SDLK_KP_3, 0x51},
     {SDLK_KP_0, 0x52}, {SDLK_KP_PERIOD, 0x53},
 };
 
+// Keys that give a control character but no text input.
+constexpr KeyValue kControlKeys[] = {
+    {SDLK_RETURN, 13}, {SDLK_KP_ENTER, 13}, {SDLK_BACKSPACE, 8}, {SDLK_TAB, 9}, {SDLK_ESCAPE, 27},
+};
+// Keys reported in kbstat while held and their GR_KB_* bits.
+constexpr KeyValue kHeldKeyBits[] = {
+    {SDLK_SCROLLLOCK, GR_KB_SCROLLLOCK},
+    {SDLK_NUMLOCKCLEAR, GR_KB_NUMLOCK},
+    {SDLK_CAPSLOCK, GR_KB_CAPSLOCK},
+    {SDLK_INSERT, GR_KB_INSERT},
+};
+
 // PC scan code of a key that gives no character, or 0.
 int extendedScan(SDL_Keycode sym, bool numLock) {
-  for (const KeyScanCode& k : kExtendedKeys) {
-    if (k.sym == sym) return k.scan;
+  for (const KeyValue& k : kExtendedKeys) {
+    if (k.sym == sym) return k.value;
   }
   if (numLock) return 0;
-  for (const KeyScanCode& k : kKeypadKeys) {
-    if (k.sym == sym) return k.scan;
+  for (const KeyValue& k : kKeypadKeys) {
+    if (k.sym == sym) return k.value;
   }
   return 0;
 }
@@ -388,21 +400,8 @@ void SdlDriver::trackModifiers(const SDL_KeyboardEvent& k) {
   // Lock keys count while held, not by their lock state.
   int held = kbstat_ & (GR_KB_SCROLLLOCK | GR_KB_NUMLOCK | GR_KB_CAPSLOCK | GR_KB_INSERT);
   int bit = 0;
-  switch (k.keysym.sym) {
-    case SDLK_SCROLLLOCK:
-      bit = GR_KB_SCROLLLOCK;
-      break;
-    case SDLK_NUMLOCKCLEAR:
-      bit = GR_KB_NUMLOCK;
-      break;
-    case SDLK_CAPSLOCK:
-      bit = GR_KB_CAPSLOCK;
-      break;
-    case SDLK_INSERT:
-      bit = GR_KB_INSERT;
-      break;
-    default:
-      break;
+  for (const KeyValue& lock : kHeldKeyBits) {
+    if (lock.sym == k.keysym.sym) bit = lock.value;
   }
   if (bit) held = down ? (held | bit) : (held & ~bit);
   int st = held;
@@ -416,22 +415,8 @@ void SdlDriver::onKeyDown(const SDL_KeyboardEvent& k) {
   const SDL_Keycode sym = k.keysym.sym;
   const Uint16 mod = k.keysym.mod;
   int ch = 0;
-  switch (sym) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      ch = 13;
-      break;
-    case SDLK_BACKSPACE:
-      ch = 8;
-      break;
-    case SDLK_TAB:
-      ch = 9;
-      break;
-    case SDLK_ESCAPE:
-      ch = 27;
-      break;
-    default:
-      break;
+  for (const KeyValue& c : kControlKeys) {
+    if (c.sym == sym) ch = c.value;
   }
   if (ch) {
     pushRawInput(raw(RawInput::KeyChar, ch, pointerX_, pointerY_));
@@ -462,20 +447,12 @@ void SdlDriver::onText(const char* utf8) {
 }
 
 void SdlDriver::onButton(const SDL_MouseButtonEvent& b, bool down) {
-  int button = 0;
-  switch (b.button) {
-    case SDL_BUTTON_LEFT:
-      button = 1;
-      break;
-    case SDL_BUTTON_RIGHT:
-      button = 2;
-      break;
-    case SDL_BUTTON_MIDDLE:
-      button = 3;
-      break;
-    default:
-      return;
-  }
+  // SDL numbers left 1, middle 2, right 3; the layer left 1, right 2, middle 3.
+  const int button = b.button == SDL_BUTTON_LEFT     ? 1
+                     : b.button == SDL_BUTTON_RIGHT  ? 2
+                     : b.button == SDL_BUTTON_MIDDLE ? 3
+                                                     : 0;
+  if (button == 0) return;
   const int bit = 1 << button;
   if (down) {
     if (!inside(b.x, b.y)) return;

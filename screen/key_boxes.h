@@ -76,3 +76,5 @@ void DestroyKeyBoxContexts();
 void ToggleKeyBox(int i);
 // The key of the last mouse event (inputEvent) over boxes first..last, or -1.
 int ClickToKey(int first, int last);
+// The mode of the last layout, -1 before the first one.
+int KeyBoxLayoutMode();

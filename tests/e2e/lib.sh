@@ -19,6 +19,9 @@ E2E_PROG_PID=""  # the program under test
 E2E_OUT=""       # its standard output
 E2E_ERR=""       # its standard error
 E2E_T0=0
+# Everything started here ends by itself after this many seconds, even if
+# this script is killed without a chance to clean up.
+E2E_LIFETIME=280
 
 e2e_log() { printf '[%s %6.2fs] %s\n' "$E2E_NAME" "$(e2e_elapsed)" "$*" >&2; }
 
@@ -72,7 +75,7 @@ e2e_start_x() {
   local fdfile="$E2E_ART/display"
   unset WAYLAND_DISPLAY SDL_VIDEODRIVER
   : >"$fdfile"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset \
+  timeout "$E2E_LIFETIME" Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset \
     3>"$fdfile" >"$E2E_ART/xvfb.log" 2>&1 &
   E2E_PIDS+=($!)
   local n
@@ -85,7 +88,7 @@ e2e_start_x() {
   export DISPLAY=":$(head -n 1 "$fdfile")"
   xset r off || e2e_fail "xset r off failed on $DISPLAY"
   if [ "$wm" = openbox ]; then
-    openbox --sm-disable >"$E2E_ART/openbox.log" 2>&1 &
+    timeout "$E2E_LIFETIME" openbox --sm-disable >"$E2E_ART/openbox.log" 2>&1 &
     E2E_PIDS+=($!)
     for n in $(seq 100); do
       wmctrl -m >/dev/null 2>&1 && break
@@ -100,7 +103,7 @@ e2e_start_x() {
 e2e_start_program() {
   E2E_OUT="$E2E_ART/program.out"
   E2E_ERR="$E2E_ART/program.err"
-  "$E2E_BIN" >"$E2E_OUT" 2>"$E2E_ERR" </dev/null &
+  timeout "$E2E_LIFETIME" "$E2E_BIN" >"$E2E_OUT" 2>"$E2E_ERR" </dev/null &
   E2E_PROG_PID=$!
   E2E_PIDS+=("$E2E_PROG_PID")
 }
@@ -152,6 +155,9 @@ e2e_last_frame() { grep -E '^FRAME ' "$E2E_OUT" | tail -n 1 | cut -d' ' -f2-; }
 
 # e2e_screenshot FILE.png: the whole screen.
 e2e_screenshot() { import -window root "$1" || e2e_fail "screenshot failed"; }
+
+# e2e_crop FILE.png X Y W H OUT.png: the region alone, to look at.
+e2e_crop() { /usr/bin/convert "$1" -crop "${4}x${5}+${2}+${3}" +repage "$6"; }
 
 # e2e_checksum FILE.png X Y W H: FNV-1a 64 over the R, G, B bytes of every
 # pixel of the region, row-major, as 16 hex digits (the program's FRAME form).

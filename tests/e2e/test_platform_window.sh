@@ -73,6 +73,7 @@ done
 xdotool mousemove 1200 1000
 sleep 0.2
 e2e_screenshot "$E2E_ART/outside.png"
+e2e_crop "$E2E_ART/outside.png" "$cx" "$cy" "$cw" "$ch" "$E2E_ART/client.png"
 read -r fw fh fsum <<<"$(e2e_last_frame)"
 read -r ssum _ <<<"$(e2e_checksum "$E2E_ART/outside.png" "$cx" "$cy" "$cw" "$ch")"
 e2e_log "frame ${fw}x${fh} $fsum, screen $ssum"
@@ -82,7 +83,11 @@ e2e_log "frame ${fw}x${fh} $fsum, screen $ssum"
 # released outside it is released for the program too, at the nearest
 # client point, so that it never stays held.
 xdotool click 1
-xdotool mousemove $((cx + 100)) $((cy + 120)) mousedown 1 mousemove 1200 1000 mouseup 1
+# (At a human pace: the window manager's click-to-focus grab may otherwise
+# swallow a release that follows the press within microseconds.)
+xdotool windowactivate --sync "$E2E_WID" 2>/dev/null || true
+xdotool mousemove $((cx + 100)) $((cy + 120)) sleep 0.05 mousedown 1 sleep 0.1 \
+  mousemove 1200 1000 sleep 0.1 mouseup 1
 e2e_wait_line 'BUTTON 4 1023 767' 5 || e2e_fail "no release after dragging out of the window"
 sleep 0.1
 [ "$(grep -Ec '^BUTTON ' "$E2E_OUT")" = 6 ] || e2e_fail "unexpected button events: $(grep -E '^BUTTON ' "$E2E_OUT" | tail -n 3 | tr '\n' ';')"
