@@ -46,8 +46,7 @@ long displacementsPerPass() {
     const double n = p.last - p.first + 1;
     return n > 0 ? static_cast<long>(n) : 0L;
   };
-  return columns(s0Pixels()) + columns(movingPixels(sim.S1)) + columns(movingPixels(sim.S2)) +
-         3;
+  return columns(s0Pixels()) + columns(movingPixels(sim.S1)) + columns(movingPixels(sim.S2)) + 3;
 }
 
 void BM_FramePass_Mode4_1920x1080(benchmark::State& state) {

@@ -51,19 +51,23 @@ inline double wrapColumn(double p, double w) {
 }
 
 // One string to draw: its frame (nullptr for S0), rest row, curve colour and
-// pixel columns, and the ends of its rest line (before wrapping).
+// pixel columns (left and right are the ends of its rest line, unwrapped).
 struct StringToDraw {
   const MovingFrame* frame;
   double yFrame;
   GrColor colour;
   FramePixels px;
-  double restLeft;
-  double restRight;
 };
 
-// roundAway without its branch, for the hot loop: trunc(x + 0.5) for x > 0
-// and trunc(x - 0.5) otherwise give the same whole number (0 and -0 alike).
-inline double roundPixel(double x) { return std::trunc(x + std::copysign(0.5, x)); }
+// roundAway for the hot loop: one conversion instead of a rounding
+// sequence. Truncating x + 0.5 (x > 0) or x - 0.5 (otherwise) toward zero is
+// what the conversion does for values in range; others take roundAway.
+inline double roundPixel(double x) {
+  if (x > -kCoordLimit && x < kCoordLimit) {
+    return static_cast<double>(static_cast<long>(x + std::copysign(0.5, x)));
+  }
+  return roundAway(x);
+}
 
 void drawCurve(const StringToDraw& s) {
   const double count = s.px.last - s.px.first + 1;
@@ -77,6 +81,11 @@ void drawCurve(const StringToDraw& s) {
   const double ux = sim.ux;
   const double uy = sim.uy;
   const double amp = sim.ampDivisor;
+  // Dividing by a power of two is multiplying by its exact inverse: the
+  // same result without the division's latency in the loop.
+  int exponent = 0;
+  const bool ampIsPowerOfTwo = std::frexp(amp, &exponent) == 0.5;
+  const double invAmp = 1 / amp;
   const double xScroll = sim.xScroll;
   const double w = sim.W;
   const double yFrame = s.yFrame;
@@ -85,8 +94,8 @@ void drawCurve(const StringToDraw& s) {
   for (long i = 0; i < n; ++i) {
     const double X = s.px.first + static_cast<double>(i);
     const Displacement d = displacement(frame, X / ux, t);
-    const double vertical = d.vertical / amp * uy;
-    const double horizontal = d.horizontal / amp * ux;
+    const double vertical = (ampIsPowerOfTwo ? d.vertical * invAmp : d.vertical / amp) * uy;
+    const double horizontal = (ampIsPowerOfTwo ? d.horizontal * invAmp : d.horizontal / amp) * ux;
     const double col = wrapColumn(roundPixel(horizontal) + X + xScroll, w);
     const double row = yFrame - roundPixel(vertical);
     // Rows off the area (and NaN) would be clipped away anyway.
@@ -101,8 +110,8 @@ void drawString(const StringToDraw& s) {
 
   const int y = coordOrZero(s.yFrame);
   const int W = sim.W;
-  const int lft = coordOrZero(wrapX(s.restLeft + sim.xScroll));
-  const int rgt = coordOrZero(wrapX(s.restRight + sim.xScroll));
+  const int lft = coordOrZero(wrapX(s.px.left + sim.xScroll));
+  const int rgt = coordOrZero(wrapX(s.px.right + sim.xScroll));
   // The flat line covers what the vibrating segment does not.
   if (lft <= rgt) {
     GrHLine(0, lft, y, s.colour);
@@ -129,13 +138,11 @@ void drawString(const StringToDraw& s) {
 }
 
 StringToDraw movingString(const MovingFrame& f, double yFrame) {
-  const FramePixels px = movingPixels(f);
-  return StringToDraw{&f, yFrame, sim.movingColor, px, px.left, px.right};
+  return StringToDraw{&f, yFrame, sim.movingColor, movingPixels(f)};
 }
 
 StringToDraw restString() {
-  const FramePixels px = s0Pixels();
-  return StringToDraw{nullptr, sim.yS0, sim.ink, px, px.left, px.right};
+  return StringToDraw{nullptr, sim.yS0, sim.ink, s0Pixels()};
 }
 
 void drawLabel(const char* text, double yFrame) {

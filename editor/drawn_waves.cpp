@@ -12,8 +12,12 @@ int lastEditedSlot = -1;
 
 namespace {
 
-bool validTable(int index) { return index >= 0 && index < DRAWN_TABLES; }
-bool validSlot(int s) { return s >= 0 && s < DRAWN_SLOTS; }
+bool validTable(int index) {
+  return index >= 0 && index < DRAWN_TABLES;
+}
+bool validSlot(int s) {
+  return s >= 0 && s < DRAWN_SLOTS;
+}
 
 // Samples in a period P taken at `density` points per length unit; P is
 // N / density up to rounding.
@@ -66,8 +70,12 @@ double DrawnSampleAt(int table, double t) {
   return samples[i] + (t - i) * (samples[i + 1] - samples[i]);
 }
 
-double DrawnY(double x) { return evaluateDrawn(currentDrawnSlot, x); }
-double DrawnX(double x) { return evaluateDrawn(DRAWN_X_OFFSET + currentDrawnSlot, x); }
+double DrawnY(double x) {
+  return evaluateDrawn(currentDrawnSlot, x);
+}
+double DrawnX(double x) {
+  return evaluateDrawn(DRAWN_X_OFFSET + currentDrawnSlot, x);
+}
 
 void ClearDrawnWaves() {
   for (int i = 0; i < DRAWN_TABLES; ++i) drawnStore.present[i] = false;
@@ -80,9 +88,11 @@ int gridWidth() {
   return gx > 0 ? gx : 0;
 }
 
-int drawnCapacity() { return gridWidth() + 2; }
+int DrawnCapacity() {
+  return gridWidth() + 2;
+}
 
-double drawnHalfPeriodLimit(double P) {
+double DrawnHalfPeriodLimit(double P) {
   const double width = P * sim.ux * 0.5;
   if (!(width > 0)) return 0;
   return std::trunc(sim.W / width);
@@ -91,7 +101,7 @@ double drawnHalfPeriodLimit(double P) {
 double* NewDrawnTable(int index) {
   if (!validTable(index)) return nullptr;
   release(index);
-  const int capacity = drawnCapacity();
+  const int capacity = DrawnCapacity();
   drawnStore.drawnTable[index] = new double[capacity]();
   drawnStore.capacity[index] = capacity;
   drawnStore.present[index] = true;
@@ -110,7 +120,7 @@ void CopyDrawnTable(int from, int to) {
   release(to);
   if (source == nullptr || sourceCapacity <= 0) return;
   // At least the grid's capacity, so that the editor may lengthen the copy.
-  int capacity = drawnCapacity();
+  int capacity = DrawnCapacity();
   if (capacity < sourceCapacity) capacity = sourceCapacity;
   double* copy = new double[capacity]();
   for (int i = 0; i < sourceCapacity; ++i) copy[i] = source[i];
@@ -129,7 +139,9 @@ double* ReplaceBuffer(SampleBuffer& buffer, int size) {
   return buffer.data;
 }
 
-double* ReplaceGridBuffer(SampleBuffer& buffer) { return ReplaceBuffer(buffer, drawnCapacity()); }
+double* ReplaceGridBuffer(SampleBuffer& buffer) {
+  return ReplaceBuffer(buffer, DrawnCapacity());
+}
 
 void ReleaseBuffer(SampleBuffer& buffer) {
   delete[] buffer.data;
@@ -150,7 +162,7 @@ void InstallDrawnWave(int s, double P, bool withX) {
   // Whichever variant was shown, its count is what the built-in one keeps.
   w.builtInForm[s].halfPeriodCount = w.halfPeriodCount[s];
   w.halfPeriodCount[s] = 2.0;
-  const double m = drawnHalfPeriodLimit(P);
+  const double m = DrawnHalfPeriodLimit(P);
   w.maxHalfPeriods[s] = m;
   drawn.maxHalfPeriods = m;
   const int companion = withX ? DRAWN_X_SLOT : ZERO_SLOT;
@@ -180,7 +192,7 @@ void SetDrawnLength(int s, int N) {
   const double P = sim.ux > 0 ? static_cast<double>(N) / sim.ux : 0;
   w.period[s] = P;
   w.drawnForm[s].period = P;
-  const double m = drawnHalfPeriodLimit(P);
+  const double m = DrawnHalfPeriodLimit(P);
   w.maxHalfPeriods[s] = m;
   w.drawnForm[s].maxHalfPeriods = m;
   // The editor has just resampled both curves on the grid, at the current ux.

@@ -10,7 +10,7 @@
 // its table.
 #pragma once
 
-constexpr int DRAWN_TABLES = 48;   // s: y table of slot s; 24 + s: x table of slot s
+constexpr int DRAWN_TABLES = 48;    // s: y table of slot s; 24 + s: x table of slot s
 constexpr int DRAWN_X_OFFSET = 24;  // added to a slot number to name its x table
 constexpr int DRAWN_SLOTS = 24;
 
@@ -36,9 +36,9 @@ struct SampleBuffer {
 // The editor's working state, kept between editor runs and reused by the
 // pick-up of the wave last edited.
 struct EditState {
-  int lastSample = 0;   // N of the curves being edited
-  int initialLast = 0;  // N of the curves as first made (drawn or picked up)
-  int workedLast = 0;   // N of the worked copies
+  int lastSample = 0;     // N of the curves being edited
+  int initialLast = 0;    // N of the curves as first made (drawn or picked up)
+  int workedLast = 0;     // N of the worked copies
   SampleBuffer yScratch;  // gridWidth() + 2: raw rows while drawing; smoothing scratch
   SampleBuffer yInitial;  // initialLast + 2: y as first made
   SampleBuffer yWorked;   // gridWidth() + 2: y after the last change of shape
@@ -69,12 +69,12 @@ void ClearDrawnWaves();
 // Grid width in columns of the current mode and ux: (floor(W / ux) - 1) * ux.
 int gridWidth();
 // Doubles in every drawn table and in every grid-sized editor buffer.
-int drawnCapacity();
+int DrawnCapacity();
 // The half-periods of period P that fit the width W at the current ux:
 // trunc(W / (P * ux * 0.5)), 0 when P * ux is not positive.
-double drawnHalfPeriodLimit(double P);
+double DrawnHalfPeriodLimit(double P);
 
-// Replaces table `index` (0..47) by a new zero-filled one of drawnCapacity()
+// Replaces table `index` (0..47) by a new zero-filled one of DrawnCapacity()
 // doubles, marked present and recorded as sampled at the current ux.
 double* NewDrawnTable(int index);
 // Releases table `index` and clears its present flag.
@@ -82,7 +82,7 @@ void DropDrawnTable(int index);
 // Replaces table `to` by a copy of table `from` (samples, density and N).
 void CopyDrawnTable(int from, int to);
 // Replaces an editor buffer by a new zero-filled one of `size` doubles (at
-// least 1); ReplaceGridBuffer uses drawnCapacity().
+// least 1); ReplaceGridBuffer uses DrawnCapacity().
 double* ReplaceBuffer(SampleBuffer& buffer, int size);
 double* ReplaceGridBuffer(SampleBuffer& buffer);
 void ReleaseBuffer(SampleBuffer& buffer);

@@ -37,13 +37,15 @@ namespace {
 
 // The titles of the standard sizes, one per mode (mode 0 has two spaces).
 const char* const kFixedTitles[MODE_COUNT] = {
-    "KORVELANDE  5.4.2g RV 320x200", "KORVELANDE 5.4.2g RV 640x480-0",
+    "KORVELANDE  5.4.2g RV 320x200",  "KORVELANDE 5.4.2g RV 640x480-0",
     "KORVELANDE 5.4.2g RV 640x480-1", "KORVELANDE 5.4.2g RV 800x600",
     "KORVELANDE 5.4.2g RV 1024x768",
 };
 
 // Captions under the animation area (CP437: 0x82 is e acute).
-constexpr char kKeyboardCaption[] = "Clavier pour ce mode. F5 \x82" "cran maxi.";
+constexpr char kKeyboardCaption[] =
+    "Clavier pour ce mode. F5 \x82"
+    "cran maxi.";
 constexpr char kCreditCaption[] = "Korvelande:Ruben Vask.";
 
 constexpr char kS1DistanceLabel[] = "S0 S1 red pts dist.=";
@@ -139,8 +141,8 @@ void drawDistanceLabels(int k) {
   GrDrawString(kS1DistanceLabel, kDistanceLabelCells, distancePlaces.s1LabelX, distancePlaces.y,
                &smallText);
   if (sim.s2Shown) {
-    GrDrawString(kS2DistanceLabel, kDistanceLabelCells, distancePlaces.s2LabelX,
-                 distancePlaces.y, &smallText);
+    GrDrawString(kS2DistanceLabel, kDistanceLabelCells, distancePlaces.s2LabelX, distancePlaces.y,
+                 &smallText);
   }
 }
 

@@ -37,14 +37,18 @@ struct Scale {
   int kx = 0, ky = 0;
 };
 
-bool validSlot(int s) { return s >= 0 && s < SELECTABLE_SLOTS; }
+bool validSlot(int s) {
+  return s >= 0 && s < SELECTABLE_SLOTS;
+}
 
 int companionOf(int s) {
   const int c = waveTable.companion[s];
   return c >= 0 && c < WAVE_SLOTS ? c : ZERO_SLOT;
 }
 
-double ampDivisor() { return sim.ampDivisor > 0 ? sim.ampDivisor : 1; }
+double ampDivisor() {
+  return sim.ampDivisor > 0 ? sim.ampDivisor : 1;
+}
 
 // The horizontal position x + g(-x)/A of the traced point over one period
 // x = 0, 0.025, ... <= p. currentDrawnSlot must already be s.

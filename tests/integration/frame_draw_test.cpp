@@ -24,7 +24,9 @@ namespace {
 
 // A profile that lifts the string by a known amount: with ampDivisor 2 and
 // uy 20, f = 1 is 10 pixels.
-double constantOne(double) { return 1; }
+double constantOne(double) {
+  return 1;
+}
 
 class FrameDraw : public ::testing::Test {
  protected:
@@ -73,6 +75,7 @@ class FrameDraw : public ::testing::Test {
 
 TEST_F(FrameDraw, RestLinesCoverWhatTheVibratingSegmentDoesNot) {
   liftedStrings();
+  sim.movingColor = clOrange;
   drawFrame();
   int r = -1, g = -1, b = -1;
   GrQueryColor(px(100, 50), &r, &g, &b);
@@ -94,13 +97,16 @@ TEST_F(FrameDraw, RestLinesCoverWhatTheVibratingSegmentDoesNot) {
       {256, 134, clRed, "S0 red tick over the left end"},
       {256, 121, clRed, "S0 red point, lifted with the string"},
       {258, 121, clRed, "S0 red point, radius 2"},
-      // S1 at rest: curve from column 257 to 505 (both ends excluded).
-      {0, 261, clWhite, "S1 rest line, left"},
+      // S1 at rest, in the moving colour: curve from column 257 to 505 (both
+      // ends excluded), end ticks in the ink.
+      {0, 261, clOrange, "S1 rest line, left"},
       {300, 261, clNavy, "under the lifted S1 segment"},
-      {507, 261, clWhite, "S1 rest line, right"},
-      {300, 251, clWhite, "S1 curve"},
-      {505, 251, clWhite, "S1 curve's last column"},
+      {507, 261, clOrange, "S1 rest line, right"},
+      {300, 251, clOrange, "S1 curve"},
+      {505, 251, clOrange, "S1 curve's last column"},
       {507, 251, clNavy, "after the S1 curve"},
+      {506, 258, clWhite, "S1 right end tick, in the ink"},
+      {506, 264, clWhite, "S1 right end tick, in the ink"},
       {256, 264, clRed, "S1 red tick"},
       {256, 251, clRed, "S1 red point"},
       {600, 200, clNavy, "between the strings"},
@@ -118,9 +124,9 @@ TEST_F(FrameDraw, RedPointsStandWhereTheFramesCarryThem) {
     int s0Column, s1Column;
   } cases[] = {
       {1, 0, 0, 281, 281},
-      {1, 2.5, 0, 281, 256 + 22},       // b = 0.866: 21.65 points
-      {1, 2.5, 2, 281, 256 + 147},      // 5 + 0.866 units
-      {0, -2.5, 4, 256, 6},             // -10 units: -250 + 256
+      {1, 2.5, 0, 281, 256 + 22},                // b = 0.866: 21.65 points
+      {1, 2.5, 2, 281, 256 + 147},               // 5 + 0.866 units
+      {0, -2.5, 4, 256, 6},                      // -10 units: -250 + 256
       {0, 2.5, 40, 256, 256 + 2500 - 2 * 1024},  // wound twice around the screen
   };
   for (const Case& c : cases) {

@@ -113,10 +113,10 @@ TEST(ModeSwitch, AllocatesTheThirteenColoursInOrderAndResetsTheRoles) {
     GrColor colour;
     int r, g, b;
   } cases[] = {
-      {clBlack, 0, 0, 0},       {clNavy, 0, 0, 140},       {clWhite, 255, 255, 255},
-      {clRed, 255, 0, 0},       {clOrange, 255, 200, 0},   {clWhite2, 255, 255, 255},
-      {clTaupe, 120, 100, 100}, {clTeal, 0, 150, 150},     {clForest, 0, 50, 20},
-      {clGrey, 128, 128, 128},  {clBrown, 140, 100, 40},   {clGreen, 0, 200, 0},
+      {clBlack, 0, 0, 0},       {clNavy, 0, 0, 140},     {clWhite, 255, 255, 255},
+      {clRed, 255, 0, 0},       {clOrange, 255, 200, 0}, {clWhite2, 255, 255, 255},
+      {clTaupe, 120, 100, 100}, {clTeal, 0, 150, 150},   {clForest, 0, 50, 20},
+      {clGrey, 128, 128, 128},  {clBrown, 140, 100, 40}, {clGreen, 0, 200, 0},
       {clNight, 0, 0, 60},
   };
   for (int i = 0; i < 13; ++i) {

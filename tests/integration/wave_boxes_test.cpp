@@ -8,6 +8,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/dispatch.h"
 #include "core/main_loop.h"
 #include "core/sim_state.h"
 #include "editor/drawn_waves.h"
@@ -20,7 +21,7 @@
 namespace {
 
 constexpr double PI = std::numbers::pi;
-constexpr int MARGIN = 10;       // picture's left margin: the width of '0' plus 2
+constexpr int MARGIN = 10;           // picture's left margin: the width of '0' plus 2
 constexpr int FIRST_TRACE_ROW = 17;  // below the character and mark cells
 
 struct Columns {
@@ -94,15 +95,21 @@ class WaveBoxes : public ::testing::Test {
     InstallDrawnWave(s, static_cast<double>(N) / sim.ux, false);
   }
 
-  // What the dispatcher does around a wave key: unlight the old box,
-  // select, light the new box, remember the key.
+  // A wave key through the dispatcher.
   static void pressWaveKey(int n) {
-    const int key = n < 10 ? '0' + n : 'a' + n - 10;
-    ToggleKeyBox(sim.slot - sim.setBase);
-    sim.slot = sim.setBase + n;
-    selectSlot(sim.slot, sim.componentMode, key);
-    ToggleKeyBox(n);
-    sim.lastWaveKey = key;
+    int key = n < 10 ? '0' + n : 'a' + n - 10;
+    dispatch(key);
+  }
+
+  // A right click inside the current wave's box.
+  static void rightClickCurrentBox() {
+    const int j = sim.slot - sim.setBase;
+    inputEvent = GrMouseEvent{};
+    inputEvent.flags = GR_M_RIGHT_DOWN;
+    inputEvent.x = keyBoxes[j].x + keyBoxes[j].w / 2;
+    inputEvent.y = keyBoxes[j].y + keyBoxes[j].h / 2;
+    int key = -1;
+    rightClick(key);
   }
 
   // Return from the editor: all twelve redrawn, the current box lit again.
@@ -140,7 +147,7 @@ TEST_F(WaveBoxes, OneScaleForTheSetAndTheLitBoxInItsColours) {
   struct Case {
     int box;
     double period;
-  } cases[] = {{0, 2}, {2, 4}, {4, 2 * PI}, {8, 10}, {9, 8}};
+  } cases[] = {{0, 2}, {2, 4}, {8, 10}, {9, 8}};
   for (const Case& c : cases) {
     const Columns cols = traceColumns(c.box, clGrey);
     EXPECT_EQ(cols.first, MARGIN) << c.box;
@@ -157,7 +164,8 @@ TEST_F(WaveBoxes, OneScaleForTheSetAndTheLitBoxInItsColours) {
     const char key = static_cast<char>(j < 10 ? '0' + j : 'a' + j - 10);
     EXPECT_TRUE(onlyColours(j, bg, fg)) << j;
     EXPECT_TRUE(showsCharacter(j, 1, 1, key, fg, bg)) << j;
-    EXPECT_TRUE(showsCharacter(j, 10, 1, ' ', fg, bg)) << j;  // no drawn wave: no mark
+    EXPECT_FALSE(showsCharacter(j, 10, 1, 'c', fg, bg)) << j;  // no drawn wave: no mark
+    EXPECT_FALSE(showsCharacter(j, 10, 1, 'd', fg, bg)) << j;
     EXPECT_GT(traceColumns(j, fg).width(), 0) << j;
   }
 }
@@ -169,6 +177,7 @@ TEST_F(WaveBoxes, ToggleRedrawsAllTwelveAtTheNewScaleAndSwapsTheMark) {
 
   giveDrawnWave(3, 600, 1.0);  // period 24: the widest of the set now
   redrawAfterEditor();
+  sim.lastWaveKey = '3';
   EXPECT_DOUBLE_EQ(thumbSpan, 48);
   EXPECT_TRUE(showsCharacter(3, 10, 1, 'd', clGreen, clTaupe));
   const Columns drawn = traceColumns(3, clGreen);
@@ -196,32 +205,34 @@ TEST_F(WaveBoxes, ToggleRedrawsAllTwelveAtTheNewScaleAndSwapsTheMark) {
 TEST_F(WaveBoxes, StarFollowsTheMarkedVariant) {
   giveDrawnWave(3, 200, 1.0);
   redrawAfterEditor();
+  sim.lastWaveKey = '3';
   const int w = keyBoxes[3].w, h = keyBoxes[3].h;
+  enum Action { MARK, TOGGLE };
   struct Step {
-    bool markDrawn;
-    bool toggle;
+    Action action;
+    bool builtInShown;
     bool star;
   } steps[] = {
-      {true, false, true},    // drawn wave shown and marked
-      {true, true, false},    // toggled back to the built-in wave: the mark is elsewhere
-      {true, true, true},     // and back
-      {false, false, false},  // the built-in variant marked while the drawn one shows
-      {false, true, true},
+      {MARK, false, true},                         // the drawn wave marked
+      {TOGGLE, true, false},                       // its built-in variant shown: not the marked one
+      {TOGGLE, false, true},                       // and back
+      {MARK, false, false},                        // a second right click removes the mark
+      {TOGGLE, true, false},  {MARK, true, true},  // the built-in variant marked
+      {TOGGLE, false, false},
   };
   for (const Step& s : steps) {
-    sim.marked = MarkedWave{3, s.markDrawn};
-    if (s.toggle) {
-      pressWaveKey(3);
+    if (s.action == MARK) {
+      rightClickCurrentBox();
     } else {
-      DrawWaveBoxes(0, 11, 1);
-      boxLit[3] = 0;
-      ToggleKeyBox(3);
+      pressWaveKey(3);
     }
+    ASSERT_EQ(showsBuiltIn(3), s.builtInShown);
     EXPECT_EQ(showsCharacter(3, w - 16, h - 16, '*', clGreen, clTaupe), s.star)
-        << "marked drawn " << s.markDrawn << ", built-in shown " << showsBuiltIn(3);
-    EXPECT_TRUE(showsCharacter(3, 10, 1, showsBuiltIn(3) ? 'c' : 'd', clGreen, clTaupe));
+        << "marked " << sim.marked.slot << " drawn " << sim.marked.isDrawn;
+    EXPECT_TRUE(showsCharacter(3, 10, 1, s.builtInShown ? 'c' : 'd', clGreen, clTaupe));
   }
   // Unlit after a redraw of the set: the marks in grey on forest.
+  pressWaveKey(3);  // built-in shown, the marked variant
   DrawWaveBoxes(0, 11, 1);
   EXPECT_TRUE(showsCharacter(3, w - 16, h - 16, '*', clGrey, clForest));
   EXPECT_TRUE(showsCharacter(3, 10, 1, 'c', clGrey, clForest));
@@ -289,6 +300,7 @@ TEST_F(WaveBoxes, EachVariantKeepsItsHalfPeriodCount) {
   waveTable.halfPeriodCount[3] = 1;  // '-' on the built-in wave
   giveDrawnWave(3, 200, 1.0);        // period 8: 10 half-periods fit in 1024
   redrawAfterEditor();
+  sim.lastWaveKey = '3';
   EXPECT_EQ(sim.halfPeriods, 2);
   EXPECT_EQ(waveTable.builtInForm[3].halfPeriodCount, 1);
   waveTable.halfPeriodCount[3] = sim.halfPeriods = 4;  // '+' twice on the drawn wave

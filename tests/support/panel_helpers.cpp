@@ -25,7 +25,7 @@ std::string cellsOf(const char* text, int cells) {
 }
 
 int textMismatch(int x, int y, const char* text, int cells, const GrFont* font, GrColor fg,
-                 GrColor bg) {
+                 GrColor bg, int maxX, int maxY) {
   const GrContext* screen = GrScreenContext();
   const std::size_t n = std::strlen(text);
   const int rowBytes = (font->width + 7) / 8;
@@ -41,7 +41,8 @@ int textMismatch(int x, int y, const char* text, int cells, const GrFont* font, 
       for (int gx = 0; gx < font->width; ++gx) {
         const bool on = glyph != nullptr && (glyph[gy * rowBytes + gx / 8] & (0x80 >> (gx % 8)));
         const GrColor want = on ? fg : bg;
-        if (GrPixelC(screen, x + k * font->width + gx, y + gy) != want) ++bad;
+        const int px = x + k * font->width + gx, py = y + gy;
+        if (px <= maxX && py <= maxY && GrPixelC(screen, px, py) != want) ++bad;
       }
     }
   }

@@ -26,7 +26,8 @@ std::string cellsOf(const char* text, int cells);
 
 // Number of pixels of the screen at (x, y) that differ from `cells` cells of
 // text drawn in font, fg on bg. 0 means the screen spells exactly that text.
+// Pixels right of maxX or below maxY are not compared (text cut by a box).
 int textMismatch(int x, int y, const char* text, int cells, const GrFont* font, GrColor fg,
-                 GrColor bg);
+                 GrColor bg, int maxX = 1 << 30, int maxY = 1 << 30);
 
 }  // namespace panel

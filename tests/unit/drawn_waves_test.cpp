@@ -52,11 +52,11 @@ TEST_F(DrawnWaves, EvaluationWrapsAndInterpolatesTowardTheClosingSample) {
   struct Case {
     double x, expected;
   } cases[] = {
-      {0, 0},          {2, 0},    {-6, 0},     {2e6, 0},      // multiples of the period: s[0]
-      {0.5, 12.5},     {0.52, 13},                            // between samples 12 and 13, on 13
-      {1.98, 24.5},    {1.99, 12.25},                         // toward s[N] = 0: no jump at the end
-      {-0.01, 12.25},  {-0.02, 24.5},                         // just below 0: between s[N-1], s[N]
-      {-1e-300, 0},                                           // rounds onto the period's end
+      {0, 0},         {2, 0},        {-6, 0}, {2e6, 0},  // multiples of the period: s[0]
+      {0.5, 12.5},    {0.52, 13},                        // between samples 12 and 13, on 13
+      {1.98, 24.5},   {1.99, 12.25},                     // toward s[N] = 0: no jump at the end
+      {-0.01, 12.25}, {-0.02, 24.5},                     // just below 0: between s[N-1], s[N]
+      {-1e-300, 0},                                      // rounds onto the period's end
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(evaluate(SLOT, c.x), c.expected, 1e-9) << "x = " << c.x;
@@ -139,9 +139,9 @@ TEST_F(DrawnWaves, HalfPeriodMaximumTruncatesInFloatingPoint) {
     double period;
     double expected;
   } cases[] = {
-      {2.0, 20},                                  // P * ux exactly 64 in 640 points
-      {std::nextafter(2.0, 3.0), 19},             // a hair above 64
-      {0.0, 0},                                   // no division by zero
+      {2.0, 20},                       // P * ux exactly 64 in 640 points
+      {std::nextafter(2.0, 3.0), 19},  // a hair above 64
+      {0.0, 0},                        // no division by zero
       {-2.0, 0},
   };
   for (const Case& c : cases) {
@@ -156,8 +156,8 @@ TEST_F(DrawnWaves, HalfPeriodMaximumTruncatesInFloatingPoint) {
 TEST_F(DrawnWaves, ExtremeArgumentsAndPeriodsStayInsideTheTable) {
   installSawtooth(SLOT, true, 1.5);
   const double inf = std::numeric_limits<double>::infinity();
-  const double xs[] = {1e12, -1e12, -1e-300, 1e-300, 1e300, -1e300, inf, -inf, 0.49999999999,
-                       -0.0, 1.9999999999999998};
+  const double xs[] = {1e12,          -1e12, -1e-300,           1e-300, 1e300, -1e300, inf, -inf,
+                       0.49999999999, -0.0,  1.9999999999999998};
   const double periods[] = {2, 1e300, -1e300, 1e-300, 0, -2, inf, 1e6, 0.04};
   for (double p : periods) {
     waveTable.period[SLOT] = p;
@@ -168,11 +168,13 @@ TEST_F(DrawnWaves, ExtremeArgumentsAndPeriodsStayInsideTheTable) {
     }
   }
   // A table that claims more samples than it holds reads its own last ones.
-  waveTable.period[SLOT] = 2;
   drawnStore.lastSample[SLOT] = 1000000;
-  for (double x : xs) {
-    const double y = DrawnY(x);
-    EXPECT_TRUE(y >= 0 && y <= N - 1) << "x = " << x;
+  for (double p : periods) {
+    waveTable.period[SLOT] = p;
+    for (double x : xs) {
+      const double y = DrawnY(x);
+      EXPECT_TRUE(y >= 0 && y <= N - 1) << "p = " << p << ", x = " << x;
+    }
   }
 }
 
@@ -207,7 +209,7 @@ TEST_F(DrawnWaves, TablesAndBuffersHoldTheGridWidthPlusTwo) {
   for (const Case& c : cases) {
     sim.W = c.W;
     sim.ux = c.ux;
-    EXPECT_EQ(drawnCapacity(), c.capacity) << c.W << " / " << c.ux;
+    EXPECT_EQ(DrawnCapacity(), c.capacity) << c.W << " / " << c.ux;
     double* t = NewDrawnTable(DRAWN_X_OFFSET + 3);
     EXPECT_EQ(drawnStore.capacity[DRAWN_X_OFFSET + 3], c.capacity);
     EXPECT_TRUE(drawnStore.present[DRAWN_X_OFFSET + 3]);

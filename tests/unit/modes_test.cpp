@@ -16,13 +16,17 @@ struct Size {
   int w, h, top;
 };
 
-bool operator==(const Size& a, const Size& b) { return a.w == b.w && a.h == b.h && a.top == b.top; }
+bool operator==(const Size& a, const Size& b) {
+  return a.w == b.w && a.h == b.h && a.top == b.top;
+}
 
 std::ostream& operator<<(std::ostream& os, const Size& s) {
   return os << s.w << "x" << s.h << " H " << s.top;
 }
 
-Size modeSize(int k) { return {modeWidth[k], modeHeight[k], panelTop[k]}; }
+Size modeSize(int k) {
+  return {modeWidth[k], modeHeight[k], panelTop[k]};
+}
 
 // The tables as the program starts with them, so that each screen of a table
 // test starts from the same state as a freshly started program.
@@ -141,10 +145,10 @@ TEST(ModeTitles, FixedTitlesOnlyAfterF6OnScreensThatHoldTheStandardSizes) {
 
   RestoreStdModes();
   sim.layoutToggled = 1;
-  const char* fixed[MODE_COUNT] = {
-      "KORVELANDE  5.4.2g RV 320x200", "KORVELANDE 5.4.2g RV 640x480-0",
-      "KORVELANDE 5.4.2g RV 640x480-1", "KORVELANDE 5.4.2g RV 800x600",
-      "KORVELANDE 5.4.2g RV 1024x768"};
+  const char* fixed[MODE_COUNT] = {"KORVELANDE  5.4.2g RV 320x200",
+                                   "KORVELANDE 5.4.2g RV 640x480-0",
+                                   "KORVELANDE 5.4.2g RV 640x480-1", "KORVELANDE 5.4.2g RV 800x600",
+                                   "KORVELANDE 5.4.2g RV 1024x768"};
   for (int k = 0; k < MODE_COUNT; ++k) EXPECT_EQ(title(k), fixed[k]);
 
   // Below bestMode 2 the size format stays, toggled or not.
