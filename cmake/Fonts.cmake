@@ -28,6 +28,7 @@ foreach(entry ${_korvelande_fonts})
 endforeach()
 
 add_executable(psf2cpp ${PROJECT_SOURCE_DIR}/tools/psf2cpp.cpp)
+target_include_directories(psf2cpp PRIVATE ${PROJECT_SOURCE_DIR})
 set(KORVELANDE_FONT_SOURCES ${CMAKE_BINARY_DIR}/generated/font_data.cpp)
 add_custom_command(OUTPUT ${KORVELANDE_FONT_SOURCES}
                    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated

@@ -8,50 +8,17 @@
 #include <cstring>
 
 #include "platform/gr.h"
+#include "platform/pixel_ops.h"
 #include "platform/state.h"
 
 namespace {
 
+using gr_internal::Box;
+using gr_internal::clipBoxOf;
 using gr_internal::layer;
+using gr_internal::putPixel;
 using I64 = std::int64_t;
 __extension__ using I128 = __int128;
-
-// An inclusive rectangle of pixels; empty when x2 < x1 or y2 < y1.
-struct Box {
-  I64 x1 = 0, y1 = 0, x2 = -1, y2 = -1;
-  bool empty() const { return x2 < x1 || y2 < y1; }
-  bool contains(I64 x, I64 y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
-};
-
-void putPixel(std::uint8_t* p, GrColor c) {
-  const auto v = static_cast<std::uint8_t>(c & GR_COLOR_MASK);
-  switch (c & GR_OP_MASK) {
-    case GrWRITE:
-      *p = v;
-      break;
-    case GrXOR:
-      *p ^= v;
-      break;
-    case GrOR:
-      *p |= v;
-      break;
-    default:
-      *p &= v;
-      break;
-  }
-}
-
-Box clipBoxOf(const GrContext* ctx) {
-  Box b;
-  if (ctx == nullptr || ctx->pixels == nullptr || ctx->w <= 0 || ctx->h <= 0) return b;
-  // The fields are public: intersect with the context so that a clip box set
-  // by hand can never point outside the pixels.
-  b.x1 = std::max<std::int64_t>(ctx->clipX1, 0);
-  b.y1 = std::max<std::int64_t>(ctx->clipY1, 0);
-  b.x2 = std::min<std::int64_t>(ctx->clipX2, ctx->w - 1);
-  b.y2 = std::min<std::int64_t>(ctx->clipY2, ctx->h - 1);
-  return b;
-}
 
 void fillSpan(std::uint8_t* p, std::int64_t n, GrColor c) {
   if (n <= 0) return;

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "platform/gr.h"
+#include "platform/pixel_ops.h"
 #include "platform/state.h"
 
 namespace gr_internal {
@@ -23,43 +24,13 @@ const GrFont GrFont_PC8x16 = {8, 16, 11, 0, 256, gr_internal::kFontBits8x16, fal
 
 namespace {
 
+using gr_internal::Box;
+using gr_internal::clipBoxOf;
+using gr_internal::putPixel;
 using I64 = std::int64_t;
 
 // Larger cells than this are a caller's mistake, not a font.
 constexpr int kMaxCellSide = 1024;
-
-struct Box {
-  I64 x1 = 0, y1 = 0, x2 = -1, y2 = -1;
-  bool empty() const { return x2 < x1 || y2 < y1; }
-};
-
-Box clipBoxOf(const GrContext* ctx) {
-  Box b;
-  if (ctx->pixels == nullptr || ctx->w <= 0 || ctx->h <= 0) return b;
-  b.x1 = std::max<I64>(ctx->clipX1, 0);
-  b.y1 = std::max<I64>(ctx->clipY1, 0);
-  b.x2 = std::min<I64>(ctx->clipX2, ctx->w - 1);
-  b.y2 = std::min<I64>(ctx->clipY2, ctx->h - 1);
-  return b;
-}
-
-void putPixel(std::uint8_t* p, GrColor c) {
-  const auto v = static_cast<std::uint8_t>(c & GR_COLOR_MASK);
-  switch (c & GR_OP_MASK) {
-    case GrWRITE:
-      *p = v;
-      break;
-    case GrXOR:
-      *p ^= v;
-      break;
-    case GrOR:
-      *p |= v;
-      break;
-    default:
-      *p &= v;
-      break;
-  }
-}
 
 // True when colour c leaves every pixel as it is (GrNOCOLOR among others).
 bool isNoOp(GrColor c) {
