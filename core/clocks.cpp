@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "core/kinematics.h"
 #include "core/sim_state.h"
@@ -20,7 +19,7 @@ constexpr int BOX_CLOCK_LABELS = 51;  // 'h'
 // The labels are written upward in the 8 x 8 font: its height is their
 // horizontal extent, and this centres them on the tick.
 constexpr int LABEL_SHIFT = 3;
-constexpr int TIME_LABEL_ABOVE = 15;     // bottom of the time label above the rest line
+constexpr int TIME_LABEL_ABOVE = 15;      // bottom of the time label above the rest line
 constexpr int POSITION_LABEL_BELOW = 10;  // top of the position label below it
 
 constexpr char S1_DISTANCE_LABEL[] = "S0 S1 red pts dist.=";
@@ -68,7 +67,9 @@ void drawLabel(const char* fmt, double value, int x, int y, const GrTextOption* 
 }
 
 // The red point's S0 position minus x0: (b - 1)*x0 + s.
-double redPointDistance(const MovingFrame& f) { return (f.b - 1) * sim.x0 + frameStart(f); }
+double redPointDistance(const MovingFrame& f) {
+  return (f.b - 1) * sim.x0 + frameStart(f);
+}
 
 void drawDistanceValue(double value, int x, int y) {
   char text[NUMBER_BUFFER];
@@ -144,8 +145,8 @@ void drawClocks(int frame) {
       drawLabel("%.4f", clockTime(frame, i), x - LABEL_SHIFT, row - TIME_LABEL_ABOVE, &upText);
     }
     if (sim.showClockValues) {
-      drawLabel("%.2f", sim.clockX[i] - sim.unitOrigin, x - LABEL_SHIFT,
-                row + POSITION_LABEL_BELOW, &upText2);
+      drawLabel("%.2f", sim.clockX[i] - sim.unitOrigin, x - LABEL_SHIFT, row + POSITION_LABEL_BELOW,
+                &upText2);
     }
   }
 }

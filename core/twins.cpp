@@ -43,12 +43,18 @@ double previousStartGap = 0;
 int speedUpSteps = 0;
 
 // Rapidity of a frame, ln Dplus: velocity steps add a fixed amount to it.
-double rapidity(const MovingFrame& f) { return std::log(f.Dplus); }
+double rapidity(const MovingFrame& f) {
+  return std::log(f.Dplus);
+}
 // Half the rapidity of one step: S2 is as close to S1's velocity as the
 // steps allow when the rapidities differ by less than this.
-double halfStepRapidity() { return 0.5 * std::fabs(std::log(sim.Ddvplus)); }
+double halfStepRapidity() {
+  return 0.5 * std::fabs(std::log(sim.Ddvplus));
+}
 // S2's rapidity minus S1's.
-double rapidityGap() { return rapidity(sim.S2) - rapidity(sim.S1); }
+double rapidityGap() {
+  return rapidity(sim.S2) - rapidity(sim.S1);
+}
 
 void giveUp() {
   sim.twinsReturn = 0;
@@ -57,7 +63,9 @@ void giveUp() {
   ToggleKeyBox(BOX_RETURN);
 }
 
-bool wideMode() { return modeWidth[sim.gmode] >= WIDE_WIDTH; }
+bool wideMode() {
+  return modeWidth[sim.gmode] >= WIDE_WIDTH;
+}
 
 // The screen rectangle of the S2 panel saved to (save) or restored from
 // (!save) s2PanelUnder; shown from s2PanelImage after a save.
@@ -155,7 +163,9 @@ int matchKey() {
 
 }  // namespace
 
-int twinsApproachCount() { return approaches; }
+int twinsApproachCount() {
+  return approaches;
+}
 
 int twinsKey() {
   const MovingFrame& s1 = sim.S1;

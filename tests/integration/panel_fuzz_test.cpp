@@ -39,7 +39,7 @@ class RandomUser {
 
   int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
 
-  void pass() { ASSERT_TRUE(mainLoopPass()) << "the program ended"; }
+  void pass() { ASSERT_TRUE(mainLoopPass()) << "the program ended"; if (getenv("TRACE")) printf("  pass key %d gmode %d lit35 %d lit22 %d lit28 %d pressed? btn %d\n", lastDispatchedKey(), sim.gmode, boxLit[35], boxLit[22], boxLit[28], inputEvent.buttons); }
 
   // A point of the window: half the time on or just around one of the
   // boxes of the main screen, else anywhere, mostly on the panel.
@@ -50,7 +50,7 @@ class RandomUser {
       const BoxCorner o = BoxOrigin(i);
       const int x = o.x - 1 + below(keyBoxes[i].w + 3), y = o.y - 1 + below(keyBoxes[i].h + 3);
       // The S2 panel lies beyond the right edge of the narrow modes.
-      return {std::min(x, w - 1), std::min(y, h - 1)};
+      return {std::clamp(x, 0, w - 1), std::clamp(y, 0, h - 1)};
     }
     const int top = below(5) == 0 ? 0 : sim.H;
     return {below(w), top + below(h - top)};
@@ -67,14 +67,17 @@ class RandomUser {
   }
 
   void gesture() {
-    switch (below(9)) {
+    const int kind = below(9);
+    if (getenv("TRACE")) printf("gesture kind %d\n", kind);
+    switch (kind) {
       case 0:
       case 1:
-        memdrv::key(KEYS[below(sizeof KEYS / sizeof KEYS[0])]);
+        { int kk = KEYS[below(sizeof KEYS / sizeof KEYS[0])]; if (getenv("TRACE")) printf("key %d\n", kk); memdrv::key(kk); }
         pass();
         break;
       case 2: {  // click, held a while
         const panel::Point p = pressPoint();
+        if (getenv("TRACE")) printf("click %d,%d\n", p.x, p.y);
         memdrv::buttonDown(1, p.x, p.y);
         pass();
         for (int n = below(4); n > 0; --n) {
@@ -87,6 +90,7 @@ class RandomUser {
       }
       case 3: {  // drag
         const panel::Point a = pressPoint(), b = somewhere();
+        if (getenv("TRACE")) printf("drag %d,%d -> %d,%d\n", a.x, a.y, b.x, b.y);
         memdrv::buttonDown(1, a.x, a.y);
         pass();
         memdrv::motion(b.x, b.y);
@@ -114,6 +118,7 @@ class RandomUser {
         break;
       case 7: {  // released outside the window: the release is never seen
         const panel::Point a = pressPoint(), b = pressPoint();
+        if (getenv("TRACE")) printf("lost %d,%d then %d,%d\n", a.x, a.y, b.x, b.y);
         memdrv::buttonDown(1, a.x, a.y);
         pass();
         memdrv::motion(memdrv::windowW() + 5, a.y);

@@ -4,6 +4,8 @@
 // Checked against physics: the twins meet again at the same place with the
 // same velocity, and the clocks of the one that travelled are behind by the
 // proper time the velocity history predicts.
+#include "core/twins.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +17,6 @@
 #include "core/kinematics.h"
 #include "core/main_loop.h"
 #include "core/sim_state.h"
-#include "core/twins.h"
 #include "platform/memory_driver.h"
 #include "screen/key_boxes.h"
 #include "waves/wave_table.h"
@@ -27,12 +28,12 @@ constexpr int T_BOX = 40;
 
 // The passes of the frame loop, reduced to what the return touches.
 struct Flight {
-  int advanceEvery = 1;    // t advances on every n-th pass (the slow pacing regime)
+  int advanceEvery = 1;  // t advances on every n-th pass (the slow pacing regime)
   int passes = 0;
-  double properS1 = 0;     // integral of b dt along each frame's history
+  double properS1 = 0;  // integral of b dt along each frame's history
   double properS2 = 0;
-  double fastest = 0;      // largest |v|/c of S2 seen
-  std::vector<int> keys;   // the controller's keys, one per pass of the return
+  double fastest = 0;        // largest |v|/c of S2 seen
+  std::vector<int> keys;     // the controller's keys, one per pass of the return
   std::vector<double> gaps;  // the gap S2 - S1 each of them was chosen on
 
   // One pass; `key` is the key of the pass before the return replaces it.
@@ -79,8 +80,12 @@ struct Flight {
   }
 };
 
-double gap() { return sim.distS2 - sim.distS1; }
-double redPoint(const MovingFrame& f) { return frameStart(f) + f.b * sim.x0; }
+double gap() {
+  return sim.distS2 - sim.distS1;
+}
+double redPoint(const MovingFrame& f) {
+  return frameStart(f) + f.b * sim.x0;
+}
 
 void stepS1(int n) {
   for (int i = 0; i < std::abs(n); ++i) stepVelocity(sim.S1, n > 0 ? +1 : -1);
