@@ -3,10 +3,11 @@
 #pragma once
 
 // A string longer than this many screen widths is drawn only over its first
-// MAX_STRING_WIDTHS * W columns: the animation is wound around the screen, so
-// the rest would only overdraw columns already drawn many times over, and an
-// absurd length must not stall the frame.
-constexpr int MAX_STRING_WIDTHS = 64;
+// MAX_STRING_WIDTHS * W columns, so that an absurd length cannot stall the
+// frame. The longest string the controls can make is about 340 widths (the
+// half-period maxima are fixed at a mode switch; the dialog can then raise
+// ux from 10 to 100 and c from 0.5 to 17), so no reachable picture changes.
+constexpr int MAX_STRING_WIDTHS = 512;
 
 // Draws S2 (when shown), S1 and S0 with their rest lines, ticks, red points,
 // labels and clocks into animContext, then copies it to the screen in one
