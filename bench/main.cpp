@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,7 @@ struct RatioPair {
   const char* label;
   const char* measured;  // benchmark name (prefix match on the run name)
   const char* baseline;
-  double target;         // 0: no target
+  double target;  // 0: no target
 };
 
 // Pairs whose benchmarks are absent from a run are skipped.
@@ -28,9 +29,16 @@ const RatioPair kRatios[] = {
 class CollectingReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
+    // With repetitions the median stands for the benchmark; otherwise its
+    // one run does.
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-        times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+      if (run.error_occurred) continue;
+      const std::string name = run.run_name.str();
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+        times_[name] = run.GetAdjustedRealTime();
+        medians_.insert(name);
+      } else if (run.run_type == Run::RT_Iteration && medians_.count(name) == 0) {
+        times_[name] = run.GetAdjustedRealTime();
       }
     }
     ConsoleReporter::ReportRuns(runs);
@@ -79,6 +87,7 @@ class CollectingReporter : public benchmark::ConsoleReporter {
   }
 
   std::map<std::string, double> times_;
+  std::set<std::string> medians_;
 };
 
 }  // namespace

@@ -69,6 +69,10 @@ inline double roundPixel(double x) {
   return roundAway(x);
 }
 
+// The curve's pixels go to the platform in batches, in column order.
+constexpr int kCurveBatch = 1024;
+GrPoint curvePoints[kCurveBatch];
+
 void drawCurve(const StringToDraw& s) {
   const double count = s.px.last - s.px.first + 1;
   if (!(count >= 1)) return;
@@ -91,6 +95,7 @@ void drawCurve(const StringToDraw& s) {
   const double yFrame = s.yFrame;
   const double rows = sim.H;
   const GrColor colour = s.colour;
+  int pending = 0;
   for (long i = 0; i < n; ++i) {
     const double X = s.px.first + static_cast<double>(i);
     const Displacement d = displacement(frame, X / ux, t);
@@ -100,9 +105,14 @@ void drawCurve(const StringToDraw& s) {
     const double row = yFrame - roundPixel(vertical);
     // Rows off the area (and NaN) would be clipped away anyway.
     if (row >= 0 && row < rows && col >= 0 && col < w) {
-      GrPlot(static_cast<int>(col), static_cast<int>(row), colour);
+      curvePoints[pending++] = GrPoint{static_cast<int>(col), static_cast<int>(row)};
+      if (pending == kCurveBatch) {
+        GrPlotPoints(curvePoints, pending, colour);
+        pending = 0;
+      }
     }
   }
+  GrPlotPoints(curvePoints, pending, colour);
 }
 
 void drawString(const StringToDraw& s) {

@@ -26,13 +26,6 @@ std::vector<std::uint8_t>& screenPixels() {
   return pixels;
 }
 
-LayerState makeLayerState() {
-  LayerState s;
-  s.screen.isScreen = true;
-  for (std::uint32_t& p : s.palette) p = kOpaqueBlack;
-  return s;
-}
-
 void resetGeometry(GrContext* ctx) {
   ctx->clipX1 = 0;
   ctx->clipY1 = 0;
@@ -50,10 +43,8 @@ int clampComponent(int v) {
 
 }  // namespace
 
-LayerState& layer() {
-  static LayerState state = makeLayerState();
-  return state;
-}
+// The palette starts all zero; the first mode set makes every cell opaque black.
+constinit LayerState g_layer;
 
 void requireModeIfScreen(const GrContext* ctx) {
   if (ctx != nullptr && ctx->isScreen && !layer().modeSet) {

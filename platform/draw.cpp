@@ -223,9 +223,35 @@ void GrGetClipBox(int* x1, int* y1, int* x2, int* y2) {
 }
 
 void GrPlot(int x, int y, GrColor c) {
-  GrContext* ctx = drawTarget();
+  // The animation plots every column of every string: keep this path short.
+  GrContext* ctx = layer().current;
+  if (ctx->isScreen) {
+    gr_internal::requireModeIfScreen(ctx);
+    layer().screenDirty = true;
+  }
   plotClipped(ctx, clipBoxOf(ctx), x, y, c);
-  gr_internal::touched(ctx);
+}
+
+void GrPlotPoints(const GrPoint* points, int count, GrColor c) {
+  if (points == nullptr || count <= 0) return;
+  GrContext* ctx = layer().current;
+  if (ctx->isScreen) {
+    gr_internal::requireModeIfScreen(ctx);
+    layer().screenDirty = true;
+  }
+  const Box clip = clipBoxOf(ctx);
+  if (clip.empty()) return;
+  std::uint8_t* const pixels = ctx->pixels;
+  const I64 w = ctx->w;
+  if ((c & GR_OP_MASK) == GrWRITE) {
+    const auto v = static_cast<std::uint8_t>(c & GR_COLOR_MASK);
+    for (int i = 0; i < count; ++i) {
+      const I64 x = points[i].x, y = points[i].y;
+      if (clip.contains(x, y)) pixels[y * w + x] = v;
+    }
+  } else {
+    for (int i = 0; i < count; ++i) plotClipped(ctx, clip, points[i].x, points[i].y, c);
+  }
 }
 
 GrColor GrPixel(int x, int y) {

@@ -90,6 +90,12 @@ void GrResetClipBox();
 void GrGetClipBox(int* x1, int* y1, int* x2, int* y2);
 
 void GrPlot(int x, int y, GrColor c);
+// Many points of one colour, each clipped, drawn in order: the animation's
+// curves, without a call per pixel.
+struct GrPoint {
+  int x, y;
+};
+void GrPlotPoints(const GrPoint* points, int count, GrColor c);
 GrColor GrPixel(int x, int y);                       // current context; out of range gives 0
 GrColor GrPixelC(const GrContext* ctx, int x, int y);
 void GrHLine(int x1, int x2, int y, GrColor c);

@@ -8,8 +8,14 @@
 
 namespace gr_internal {
 
+constexpr GrContext makeScreenContext() {
+  GrContext c;
+  c.isScreen = true;
+  return c;
+}
+
 struct LayerState {
-  GrContext screen;                  // the window's frame buffer
+  GrContext screen = makeScreenContext();  // the window's frame buffer
   GrContext* current = &screen;      // the context drawing goes to
   bool modeSet = false;              // a GrSetMode succeeded
   bool screenDirty = false;          // screen changed since the last present
@@ -18,7 +24,10 @@ struct LayerState {
   int colorsAllocated = 0;
 };
 
-LayerState& layer();
+// A constant-initialised global rather than a function-local static: every
+// primitive reaches it, and the pixel loops must not pay a guard per call.
+extern constinit LayerState g_layer;
+inline LayerState& layer() { return g_layer; }
 
 // Every drawing entry point calls this first: drawing on the screen before any
 // mode set is fatal ("GRX Error: graphics operation attempted before mode

@@ -233,6 +233,17 @@ TEST(PlatformClip, EveryPrimitiveIsCutExactlyAtEveryEdgeOfTheClipBox) {
        [] {
          for (int i = -1; i < 15; ++i) GrPlot(i, i % 10, 3);
        }},
+      {"point lists",
+       [] {
+         // INT_MIN..INT_MAX points are clipped; the XOR pair at (5, 5) cancels.
+         const GrPoint pts[] = {{-1, 0}, {0, 0}, {13, 9}, {14, 9}, {2, 1}, {11, 7},
+                                {INT_MIN, 3}, {3, INT_MAX}, {6, 4}, {1, 8}};
+         GrPlotPoints(pts, 10, 3);
+         const GrPoint twice[] = {{5, 5}, {5, 5}, {7, 2}};
+         GrPlotPoints(twice, 3, GrXOR | 6);
+         GrPlotPoints(nullptr, 5, 4);
+         GrPlotPoints(pts, -1, 4);
+       }},
       {"hlines", [] { GrHLine(-5, 20, 1, 3), GrHLine(0, 13, 7, 4), GrHLine(3, 4, 0, 5); }},
       {"vlines", [] { GrVLine(2, -3, 30, 3), GrVLine(11, 0, 9, 4), GrVLine(12, 2, 5, 5); }},
       {"boxes", [] { GrBox(1, 0, 11, 8, 6), GrBox(3, 2, 13, 5, 7); }},
