@@ -2,7 +2,8 @@
 // both ends, the modes without room, and the scroll position across modes.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "core/dispatch.h"
@@ -36,7 +37,7 @@ void StartInMode(int mode) {
   ASSERT_EQ(sim.gmode, mode);
 }
 
-// Whether the pane of the current mode shows help lines first.. in the
+// Whether the pane of the current mode shows the help lines from `first` on in the
 // 8 x 16 font, grey on the pane's background, each row of text across the
 // whole width (what lies right of a line is background).
 bool ShowsLinesFrom(int first, const Pane& p) {

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -39,7 +38,7 @@ class RandomUser {
 
   int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
 
-  void pass() { ASSERT_TRUE(mainLoopPass()) << "the program ended"; if (getenv("TRACE")) printf("  pass key %d gmode %d lit35 %d lit22 %d lit28 %d pressed? btn %d\n", lastDispatchedKey(), sim.gmode, boxLit[35], boxLit[22], boxLit[28], inputEvent.buttons); }
+  void pass() { ASSERT_TRUE(mainLoopPass()) << "the program ended"; }
 
   // A point of the window: half the time on or just around one of the
   // boxes of the main screen, else anywhere, mostly on the panel.
@@ -67,17 +66,14 @@ class RandomUser {
   }
 
   void gesture() {
-    const int kind = below(9);
-    if (getenv("TRACE")) printf("gesture kind %d\n", kind);
-    switch (kind) {
+    switch (below(9)) {
       case 0:
       case 1:
-        { int kk = KEYS[below(sizeof KEYS / sizeof KEYS[0])]; if (getenv("TRACE")) printf("key %d\n", kk); memdrv::key(kk); }
+        memdrv::key(KEYS[below(sizeof KEYS / sizeof KEYS[0])]);
         pass();
         break;
       case 2: {  // click, held a while
         const panel::Point p = pressPoint();
-        if (getenv("TRACE")) printf("click %d,%d\n", p.x, p.y);
         memdrv::buttonDown(1, p.x, p.y);
         pass();
         for (int n = below(4); n > 0; --n) {
@@ -90,7 +86,6 @@ class RandomUser {
       }
       case 3: {  // drag
         const panel::Point a = pressPoint(), b = somewhere();
-        if (getenv("TRACE")) printf("drag %d,%d -> %d,%d\n", a.x, a.y, b.x, b.y);
         memdrv::buttonDown(1, a.x, a.y);
         pass();
         memdrv::motion(b.x, b.y);
@@ -118,7 +113,6 @@ class RandomUser {
         break;
       case 7: {  // released outside the window: the release is never seen
         const panel::Point a = pressPoint(), b = pressPoint();
-        if (getenv("TRACE")) printf("lost %d,%d then %d,%d\n", a.x, a.y, b.x, b.y);
         memdrv::buttonDown(1, a.x, a.y);
         pass();
         memdrv::motion(memdrv::windowW() + 5, a.y);
@@ -208,7 +202,7 @@ TEST_P(PanelFuzz, RandomInputKeepsThePanelTrue) {
   const int mode = GetParam();
   memdrv::use(1024, 768);
   startUp();
-  RandomUser run(static_cast<unsigned>(std::atoi(std::getenv("SEED"))) * 7u + static_cast<unsigned>(mode));
+  RandomUser run(20240611u + static_cast<unsigned>(mode));
   for (int n = 0; n < 320; ++n) run.pass();  // the start-up demonstration, and a little more
   memdrv::key(GrKey_F1 + mode);
   run.pass();
