@@ -214,11 +214,15 @@ TEST(Dispatch, KeysChangeTheStateAndTheirBoxes) {
          EXPECT_EQ(sim.boxLimit, 62);
          EXPECT_EQ(boxLit[40], 1);
        }},
-      {"f comes back to the current wave lit", {'5', 'f'},
+      {"f comes back from the editor to the current wave lit", {'5', 'f'},
        [] {
          for (int i = 0; i < 12; ++i) EXPECT_EQ(boxLit[i], i == 5) << i;
          EXPECT_EQ(sim.slot, 5);
-       }},
+         EXPECT_EQ(sim.componentMode, COMPONENT_BOTH);
+         EXPECT_EQ(boxLit[43], 1);
+       },
+       // The editor, waiting for a key, is told to leave ('e' + "xit").
+       [] { memdrv::setIdleHook([] { memdrv::key('e'); }); }},
       {"a wheel key or an unknown one changes nothing", {GrKey_F12, -1, -2, 'q'},
        [] {
          EXPECT_EQ(sim.gmode, 4);

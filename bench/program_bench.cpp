@@ -1,0 +1,2 @@
+// Whole-program benchmarks (filled in below).
+#include <benchmark/benchmark.h>

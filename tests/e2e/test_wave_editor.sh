@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# The wave editor in the real window, mode 4 (1024 x 768 on a screen of that
+# size, client area at (0, 0)): after the start-up demonstration, 'f' opens
+# the editor (grid in the animation area, orange frame in its panel), 'y'
+# and a drag with the left button held draw a y curve, a key ends it, a
+# click on "ok" (box 93) and 'e' leave. Back in the animation, wave box 3
+# carries the "d" mark and the new wave moves.
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+
+NAVY="0 0 140"
+WHITE="255 255 255"
+BROWN="140 100 40"
+ORANGE="255 200 0"
+ANIM_H=392
+GX0=24 # the grid's left edge at ux 25
+# Wave box 3: column 1, row 0 of the grid of boxes (100 x 50 each, 2 apart),
+# under the animation area and its 12-row caption band.
+BOX3_X=102
+BOX3_Y=404
+# Box 93 ("ok") inside the editor panel at (408, 404): (154, 104), 22 x 18.
+OK_X=573
+OK_Y=517
+
+# count_colour FILE "R G B" X Y W H: pixels of that colour in the region.
+count_colour() {
+  local file="$1" rgb="$2"
+  /usr/bin/convert "$file" -crop "${5}x${6}+${3}+${4}" +repage -depth 8 rgb:- | python3 -c '
+import sys
+want = bytes(int(v) for v in sys.argv[1].split())
+data = sys.stdin.buffer.read()
+print(sum(1 for i in range(0, len(data), 3) if data[i:i + 3] == want))' "$rgb"
+}
+
+# mark_mismatch FILE: pixels of the 8 x 13 cell at (BOX3_X + 10, BOX3_Y + 1)
+# that differ from the glyph "d" of the 8x16 console font in the lit wave
+# box colours (green on taupe). Only the top 13 rows: the trace may cross
+# the foot of the cell.
+mark_mismatch() {
+  /usr/bin/convert "$1" -crop "8x13+$((BOX3_X + 10))+$((BOX3_Y + 1))" +repage -depth 8 rgb:- |
+    python3 -c '
+import gzip, sys
+font = gzip.open("/usr/share/consolefonts/default8x16.psf.gz").read()
+assert font[0:2] == b"\x36\x04"
+size = font[3]
+glyph = font[4 + ord("d") * size: 4 + (ord("d") + 1) * size]
+data = sys.stdin.buffer.read()
+bad = 0
+for y in range(13):
+    for x in range(8):
+        on = glyph[y] & (0x80 >> x)
+        want = (0, 200, 0) if on else (120, 100, 100)
+        i = (y * 8 + x) * 3
+        bad += tuple(data[i:i + 3]) != want
+print(bad)'
+}
+
+shot() {
+  sleep "${2:-0.5}"
+  e2e_screenshot "$E2E_ART/$1.png"
+}
+
+e2e_start_x 1024x768
+e2e_start_program
+e2e_wait_window '^KORVELANDE' 10
+read -r cx cy cw ch <<<"$(e2e_client_geometry "$E2E_WID")"
+e2e_log "client area ${cw}x${ch} at ($cx, $cy)"
+[ "$cx $cy $cw $ch" = "0 0 1024 768" ] || e2e_fail "client area is not the whole 1024x768 screen"
+xdotool windowactivate --sync "$E2E_WID" 2>/dev/null || true
+
+sleep 5 # the demonstration's 313 passes
+kill -0 "$E2E_PROG_PID" 2>/dev/null || e2e_fail "the program ended during the demonstration"
+shot before 0
+before_mark=$(mark_mismatch "$E2E_ART/before.png")
+e2e_log "before: box 3 mark cell differs from \"d\" in $before_mark pixels"
+[ "$before_mark" -gt 0 ] || e2e_fail "box 3 shows a \"d\" before any wave was drawn"
+
+xdotool key f
+shot editor
+grid=$(count_colour "$E2E_ART/editor.png" "$BROWN" 0 0 1024 "$ANIM_H")
+frame=$(count_colour "$E2E_ART/editor.png" "$ORANGE" 408 404 306 156)
+e2e_log "editor: $grid brown grid pixels, $frame orange frame pixels"
+[ "$grid" -gt 5000 ] || e2e_fail "no grid in the animation area (see editor.png)"
+[ "$frame" -gt 50 ] || e2e_fail "no orange frame in the editor panel (see editor.png)"
+
+# y, then the left button held: the pointer is kept on its column while it
+# rises and falls; a key ends the curve.
+xdotool key y
+sleep 0.3
+xdotool mousemove "$GX0" 150 mousedown 1
+sleep 1
+xdotool mousemove 40 260
+sleep 1
+xdotool mousemove 40 120
+sleep 1
+xdotool mouseup 1
+sleep 0.1
+xdotool key k
+shot drawn
+ink=$(count_colour "$E2E_ART/drawn.png" "$WHITE" "$GX0" 36 300 321)
+e2e_log "drawn: $ink white curve pixels on the grid"
+[ "$ink" -gt 40 ] || e2e_fail "no curve on the grid after the drag (see drawn.png)"
+title=$(count_colour "$E2E_ART/drawn.png" "128 128 128" 0 361 1024 16)
+[ "$title" -gt 100 ] || e2e_fail "no period text under the grid (see drawn.png)"
+
+# ok (box 93) with a y curve only offers x, d and e; e leaves.
+xdotool mousemove "$OK_X" "$OK_Y" click 1
+sleep 0.3
+xdotool key e
+shot back 0.8
+shot later 0.5
+
+mark=$(mark_mismatch "$E2E_ART/back.png")
+e2e_log "back: box 3 mark cell differs from \"d\" in $mark pixels"
+[ "$mark" = 0 ] || e2e_fail "wave box 3 does not show the \"d\" mark (see back.png)"
+grid=$(count_colour "$E2E_ART/back.png" "$BROWN" 0 0 1024 "$ANIM_H")
+navy=$(count_colour "$E2E_ART/back.png" "$NAVY" 0 0 1024 "$ANIM_H")
+[ "$grid" -lt 1000 ] || e2e_fail "the grid is still shown after leaving (see back.png)"
+[ "$navy" -gt 300000 ] || e2e_fail "the animation area is not back (see back.png)"
+frame=$(count_colour "$E2E_ART/back.png" "$ORANGE" 408 404 306 156)
+read -r s1 _ <<<"$(e2e_checksum "$E2E_ART/back.png" 0 0 1024 "$ANIM_H")"
+read -r s2 _ <<<"$(e2e_checksum "$E2E_ART/later.png" 0 0 1024 "$ANIM_H")"
+e2e_log "animation area $s1 then $s2"
+[ "$s1" != "$s2" ] || e2e_fail "the animation does not move with the new wave"
+kill -0 "$E2E_PROG_PID" 2>/dev/null || e2e_fail "the program ended"
+[ -s "$E2E_ERR" ] && e2e_fail "the program wrote to its error stream"
+e2e_log "PASS"
