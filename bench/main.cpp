@@ -24,6 +24,13 @@ const RatioPair kRatios[] = {
      "BM_Memcpy32_1920x1080", 2.0},
     {"frame pass mode 4 1920x1080 / unavoidable work", "BM_FramePass_Mode4_1920x1080",
      "BM_FrameUnavoidable_Mode4_1920x1080", 1.5},
+    {"pass mode 0 on 1920x1080 / unavoidable work", "BM_ModePass/0", "BM_ModeUnavoidable/0", 0},
+    {"pass mode 1 on 1920x1080 / unavoidable work", "BM_ModePass/1", "BM_ModeUnavoidable/1", 0},
+    {"pass mode 2 on 1920x1080 / unavoidable work", "BM_ModePass/2", "BM_ModeUnavoidable/2", 0},
+    {"pass mode 3 on 1920x1080 / unavoidable work", "BM_ModePass/3", "BM_ModeUnavoidable/3", 0},
+    {"pass mode 4 on 1920x1080 / unavoidable work", "BM_ModePass/4", "BM_ModeUnavoidable/4", 0},
+    {"start-up to first frame / pass mode 4", "BM_StartUpToFirstFrame", "BM_ModePass/4", 0},
+    {"loop pass at dly 0, 21 clocks / pass mode 4", "BM_PassesDly0", "BM_ModePass/4", 0},
 };
 
 class CollectingReporter : public benchmark::ConsoleReporter {

@@ -21,8 +21,8 @@ constexpr double DT_STEP_CHANGE = 0.0001;
 constexpr double DT_STEP_FLOOR = 0.0001;
 constexpr int SCROLL_STEP = 2;  // pixels per 'r' / 'R'
 
-constexpr int PAUSE_BOX = 31;  // 'p', lit while frozen
-constexpr int RUN_BOX = 32;    // 'P', lit while running
+constexpr int PAUSE_BOX = 31;      // 'p', lit while frozen
+constexpr int RUN_BOX = 32;        // 'P', lit while running
 constexpr int COMPONENT_BOX = 41;  // 41 + componentMode: '>', '<', '&'
 constexpr int SHOW_S0_BOX = 57;
 constexpr int SHOW_MOVING_BOX = 58;
@@ -32,9 +32,13 @@ constexpr int WAVE_BOXES = 12;
 constexpr char EXIT_QUESTION[] = "Exit ? (y/n)";
 constexpr int EXIT_POLL_SLEEP_MS = 5;
 
-bool panelMode() { return sim.gmode != 0; }
+bool panelMode() {
+  return sim.gmode != 0;
+}
 
-int currentWaveBox() { return sim.slot - sim.setBase; }
+int currentWaveBox() {
+  return sim.slot - sim.setBase;
+}
 
 // '0'..'9', 'a', 'b' -> 0..11; anything else -1.
 int waveIndexOfKey(int key) {
@@ -226,7 +230,9 @@ void exitQuestion(int& key) {
   }
 }
 
-bool isModeKey(int key) { return key >= GrKey_F1 && key <= GrKey_F5; }
+bool isModeKey(int key) {
+  return key >= GrKey_F1 && key <= GrKey_F5;
+}
 
 }  // namespace
 

@@ -45,10 +45,10 @@ void drawTitle(const GridGeometry& g, const char* text) {
 
 // What the y and x interactions keep from one cycle to the next.
 struct Trace {
-  double* raw;   // screen row of the point in column gx0 + k
-  int room;      // doubles in raw
-  int cx;        // current column
-  int count;     // points recorded
+  double* raw;  // screen row of the point in column gx0 + k
+  int room;     // doubles in raw
+  int cx;       // current column
+  int count;    // points recorded
   GrColor colour;
   int lastHeight;  // pointer's height above the axis when the last point was taken
 };
@@ -121,10 +121,9 @@ int traceY(const GridGeometry& g, double* raw, int room) {
                     g.yc - e.y);
     } else {
       std::snprintf(status, sizeof status,
-                    "Point x=%d,y=%d: Period=%.2f: Mouse x=%d,y=%d: Next Per.=%.2f   ",
-                    t.count - 1, g.yc - TruncToInt(t.raw[t.count - 1]),
-                    static_cast<double>(t.count) / g.ux, e.x - g.gx0, g.yc - e.y,
-                    static_cast<double>(e.x - g.gx0 + 1) / g.ux);
+                    "Point x=%d,y=%d: Period=%.2f: Mouse x=%d,y=%d: Next Per.=%.2f   ", t.count - 1,
+                    g.yc - TruncToInt(t.raw[t.count - 1]), static_cast<double>(t.count) / g.ux,
+                    e.x - g.gx0, g.yc - e.y, static_cast<double>(e.x - g.gx0 + 1) / g.ux);
     }
     drawText(status, g.gx0, g.statusRow);
     if (t.cx >= g.xLast || endRequest || t.count + 1 >= t.room) break;
@@ -233,7 +232,8 @@ void DrawGrid(int n, bool showX, bool showXY) {
   const double* x = XTable(s);
   if (n > 0 && y != nullptr) {
     const int last = readableLast(s, n);
-    for (int i = 0; i <= last; ++i) GrPlot(g.gx0 + n - i, g.yc - SampleToPixels(y[i], g.uy), sim.ink);
+    for (int i = 0; i <= last; ++i)
+      GrPlot(g.gx0 + n - i, g.yc - SampleToPixels(y[i], g.uy), sim.ink);
     if (showX && x != nullptr) {
       const int lastX = std::min(last, readableLast(DRAWN_X_OFFSET + s, n));
       for (int i = 0; i <= lastX; ++i) {

@@ -17,7 +17,7 @@ struct GridGeometry {
   int xLast = 0;       // rightmost column a y point can take
   int yc = 0;          // middle row, value 0
   int top = 0, bottom = 0;
-  int statusRow = 0;   // row of the status and period texts, from column gx0
+  int statusRow = 0;  // row of the status and period texts, from column gx0
 };
 
 GridGeometry EditorGrid();
@@ -64,5 +64,5 @@ void ShowPeriodText();
 void ShowCountText(int count);
 
 // Durations of the drawing cycles.
-constexpr std::int64_t FREEHAND_CYCLE_MS = 40;    // one column while the button is held
+constexpr std::int64_t FREEHAND_CYCLE_MS = 40;      // one column while the button is held
 constexpr std::int64_t AFTER_CLICK_CYCLE_MS = 400;  // after a click: no accidental freehand

@@ -183,7 +183,8 @@ bool CancelChanges(int s, bool withX) {
   EditState& e = editState;
   const int first = e.initialLast;
   if (first > gridWidth() + 1 || first < 1) return false;
-  if (e.yInitial.data == nullptr || e.yInitial.size < first + 1 || YTable(s) == nullptr) return false;
+  if (e.yInitial.data == nullptr || e.yInitial.size < first + 1 || YTable(s) == nullptr)
+    return false;
   EnsureTableCapacity(s);
   EnsureGridCapacity(e.yWorked);
   double* y = YTable(s);

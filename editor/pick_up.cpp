@@ -153,8 +153,7 @@ double MarkedPeriod() {
 int MarkedCompanion() {
   const int m = sim.marked.slot;
   if (!validSlot(m)) return ZERO_SLOT;
-  return sim.marked.isDrawn ? waveTable.drawnForm[m].companion
-                            : waveTable.builtInForm[m].companion;
+  return sim.marked.isDrawn ? waveTable.drawnForm[m].companion : waveTable.builtInForm[m].companion;
 }
 
 void PickUpWave(bool withX) {

@@ -25,9 +25,13 @@ constexpr int CHOSEN_X_BOX = 92;
 constexpr int SHOW_XY_BOX = 94;
 
 // Every key the editor knows; each state accepts one contiguous run of it.
-constexpr int EDITOR_KEYS[24] = {'e', 'y', 'e', 'y', 'p', 'e', 'y', 'p',
-                                 'P', 's', 'c', GrKey_Left, GrKey_Right, 'Y', 'X', 'o',
-                                 '&', 'h', 'H', 'd', 'D', 'e', 'd', 'x'};
+constexpr int EDITOR_KEYS[24] = {
+    'e', 'y',                                                                   // start
+    'e', 'y', 'p',                                                              // start, y
+    'e', 'y', 'p',        'P',                                                  // start, x and y
+    's', 'c', GrKey_Left, GrKey_Right, 'Y', 'X', 'o', '&', 'h', 'H', 'd', 'D',  // panel
+    'e', 'd', 'x',                                                              // after ok
+};
 struct KeyRun {
   int first, last;
 };

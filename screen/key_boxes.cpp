@@ -47,13 +47,13 @@ namespace {
 // integer division.
 struct Grid {
   int bw, bh, top;
-  int sw, sh;        // small key box
-  int y1, y2;        // the two rows of small keys in a panel
-  int step;          // column step of a 3 x 2 block of small keys
-  int hu;            // height of a unit key
-  int u1, u2, u3;    // left edges of the unit-key columns
-  int yt, yb;        // rows of the unit keys
-  int ew, eh;        // the editor panel
+  int sw, sh;      // small key box
+  int y1, y2;      // the two rows of small keys in a panel
+  int step;        // column step of a 3 x 2 block of small keys
+  int hu;          // height of a unit key
+  int u1, u2, u3;  // left edges of the unit-key columns
+  int yt, yb;      // rows of the unit keys
+  int ew, eh;      // the editor panel
 };
 
 Grid gridFor(int mode) {
@@ -94,24 +94,24 @@ struct MainKey {
 
 // Boxes 21..58, in index order.
 constexpr MainKey MAIN_KEYS[] = {
-    {12, "+\x1E", BOX_REPEAT, C0, Y1, SMALL},   {12, "-\x1F", BOX_REPEAT, C0, Y2, SMALL},
-    {13, "+\x10", BOX_REPEAT, C0, Y1, SMALL},   {13, "-\x11", BOX_REPEAT, C0, Y2, SMALL},
-    {14, "+D", BOX_REPEAT, C0, Y1, SMALL},      {14, "-d", BOX_REPEAT, C0, Y2, SMALL},
-    {15, "++", BOX_RELEASE, C0, Y1, SMALL},     {15, "--", BOX_RELEASE, C0, Y2, SMALL},
-    {16, "+W", BOX_REPEAT, C0, Y1, SMALL},      {16, "-w", BOX_REPEAT, C0, Y2, SMALL},
-    {17, "p", BOX_REPEAT, C0, Y1, SMALL},       {17, "P", BOX_RELEASE, C0, Y2, SMALL},
-    {18, "o", BOX_RELEASE, C0, Y1, SMALL},      {18, "i", BOX_RELEASE, C0, Y2, SMALL},
-    {19, "F1", BOX_RELEASE, C0, Y1, SMALL},     {19, "F2", BOX_RELEASE, C0, Y2, SMALL},
-    {19, "F3", BOX_RELEASE, C1, Y1, SMALL},     {19, "F4", BOX_RELEASE, C1, Y2, SMALL},
-    {19, "F5", BOX_RELEASE, C2, Y1, SMALL},     {19, "T", BOX_RELEASE, C2, Y2, SMALL},
-    {20, " >", BOX_RELEASE, C0, Y1, SMALL},     {20, "< ", BOX_RELEASE, C0, Y2, SMALL},
-    {20, "&", BOX_RELEASE, C1, Y1, SMALL},      {20, "f", BOX_RELEASE, C1, Y2, SMALL},
-    {20, "F", BOX_RELEASE, C2, Y1, SMALL},      {20, "x", BOX_RELEASE, C2, Y2, SMALL},
-    {13, "k", BOX_RELEASE, U1, YT, UNIT},       {13, "u", BOX_RELEASE, U1, YB, UNIT},
-    {13, "K", BOX_RELEASE, U2, YT, UNIT},       {13, "z", BOX_RELEASE, U2, YB, UNIT},
+    {12, "+\x1E", BOX_REPEAT, C0, Y1, SMALL},    {12, "-\x1F", BOX_REPEAT, C0, Y2, SMALL},
+    {13, "+\x10", BOX_REPEAT, C0, Y1, SMALL},    {13, "-\x11", BOX_REPEAT, C0, Y2, SMALL},
+    {14, "+D", BOX_REPEAT, C0, Y1, SMALL},       {14, "-d", BOX_REPEAT, C0, Y2, SMALL},
+    {15, "++", BOX_RELEASE, C0, Y1, SMALL},      {15, "--", BOX_RELEASE, C0, Y2, SMALL},
+    {16, "+W", BOX_REPEAT, C0, Y1, SMALL},       {16, "-w", BOX_REPEAT, C0, Y2, SMALL},
+    {17, "p", BOX_REPEAT, C0, Y1, SMALL},        {17, "P", BOX_RELEASE, C0, Y2, SMALL},
+    {18, "o", BOX_RELEASE, C0, Y1, SMALL},       {18, "i", BOX_RELEASE, C0, Y2, SMALL},
+    {19, "F1", BOX_RELEASE, C0, Y1, SMALL},      {19, "F2", BOX_RELEASE, C0, Y2, SMALL},
+    {19, "F3", BOX_RELEASE, C1, Y1, SMALL},      {19, "F4", BOX_RELEASE, C1, Y2, SMALL},
+    {19, "F5", BOX_RELEASE, C2, Y1, SMALL},      {19, "T", BOX_RELEASE, C2, Y2, SMALL},
+    {20, " >", BOX_RELEASE, C0, Y1, SMALL},      {20, "< ", BOX_RELEASE, C0, Y2, SMALL},
+    {20, "&", BOX_RELEASE, C1, Y1, SMALL},       {20, "f", BOX_RELEASE, C1, Y2, SMALL},
+    {20, "F", BOX_RELEASE, C2, Y1, SMALL},       {20, "x", BOX_RELEASE, C2, Y2, SMALL},
+    {13, "k", BOX_RELEASE, U1, YT, UNIT},        {13, "u", BOX_RELEASE, U1, YB, UNIT},
+    {13, "K", BOX_RELEASE, U2, YT, UNIT},        {13, "z", BOX_RELEASE, U2, YB, UNIT},
     {13, "h", BOX_RELEASE, U3, YT, UNIT_NARROW}, {13, "g", BOX_RELEASE, U3, YB, UNIT_NARROW},
-    {15, "r", BOX_REPEAT, U1, YT, UNIT},        {15, "R", BOX_REPEAT, U1, YB, UNIT},
-    {15, "m", BOX_REPEAT, U2, YT, UNIT},        {15, "M", BOX_REPEAT, U2, YB, UNIT},
+    {15, "r", BOX_REPEAT, U1, YT, UNIT},         {15, "R", BOX_REPEAT, U1, YB, UNIT},
+    {15, "m", BOX_REPEAT, U2, YT, UNIT},         {15, "M", BOX_REPEAT, U2, YB, UNIT},
     {15, "s", BOX_RELEASE, U3, YT, UNIT_NARROW}, {15, "S", BOX_RELEASE, U3, YB, UNIT_NARROW},
 };
 static_assert(sizeof MAIN_KEYS / sizeof MAIN_KEYS[0] == LAST_MAIN_BOX - FIRST_SMALL_BOX + 1);
@@ -126,15 +126,15 @@ struct EditorKey {
 
 // Boxes 81..98, in index order.
 constexpr EditorKey EDITOR_KEYS[] = {
-    {" x", BOX_RELEASE, -1, Y1, 0},   {" d", BOX_RELEASE, -1, Y2, 0},
-    {" e", BOX_RELEASE, -1, Y1, 1},   {" y", BOX_RELEASE, -1, Y2, 1},
-    {" p", BOX_RELEASE, -1, Y1, 2},   {" P", BOX_RELEASE, -1, Y2, 2},
-    {" s", BOX_REPEAT, 0, Y1, 0},     {" c", BOX_RELEASE, 0, Y2, 0},
-    {"+\x10", BOX_REPEAT, 0, Y1, 1},  {"-\x11", BOX_REPEAT, 1, Y1, 1},
-    {" Y", BOX_RELEASE, 0, Y2, 1},    {" X", BOX_RELEASE, 1, Y2, 1},
-    {"ok", BOX_RELEASE, 0, Y1, 2},    {" &", BOX_RELEASE, 1, Y1, 2},
-    {" h", BOX_REPEAT, 0, Y2, 2},     {" H", BOX_REPEAT, 1, Y2, 2},
-    {" d", BOX_REPEAT, 2, Y2, 2},     {" D", BOX_REPEAT, 3, Y2, 2},
+    {" x", BOX_RELEASE, -1, Y1, 0},  {" d", BOX_RELEASE, -1, Y2, 0},
+    {" e", BOX_RELEASE, -1, Y1, 1},  {" y", BOX_RELEASE, -1, Y2, 1},
+    {" p", BOX_RELEASE, -1, Y1, 2},  {" P", BOX_RELEASE, -1, Y2, 2},
+    {" s", BOX_REPEAT, 0, Y1, 0},    {" c", BOX_RELEASE, 0, Y2, 0},
+    {"+\x10", BOX_REPEAT, 0, Y1, 1}, {"-\x11", BOX_REPEAT, 1, Y1, 1},
+    {" Y", BOX_RELEASE, 0, Y2, 1},   {" X", BOX_RELEASE, 1, Y2, 1},
+    {"ok", BOX_RELEASE, 0, Y1, 2},   {" &", BOX_RELEASE, 1, Y1, 2},
+    {" h", BOX_REPEAT, 0, Y2, 2},    {" H", BOX_REPEAT, 1, Y2, 2},
+    {" d", BOX_REPEAT, 2, Y2, 2},    {" D", BOX_REPEAT, 3, Y2, 2},
 };
 static_assert(sizeof EDITOR_KEYS / sizeof EDITOR_KEYS[0] == LAST_EDITOR_BOX - EDITOR_PANEL_BOX);
 
@@ -145,9 +145,12 @@ struct EditorLine {
   int beside;
 };
 constexpr EditorLine EDITOR_LINES[KEY_BOX_LINES] = {
-    {"wave,draw 2.", 81}, {"o x=y if y", 82},  {"xit", 83},         {"wave,draw 1.", 84},
-    {"moothing:", 87},    {"ancel srhHdD", 88}, {"rotate w.", 90},   {"worked w.", 92},
-    {"show x&y w.", 94},  {"", -1},            {"ick-up y w.", 85}, {"ick-up x&y w.", 86},
+    {"wave,draw 2.", 81}, {"o x=y if y", 82},
+    {"xit", 83},          {"wave,draw 1.", 84},
+    {"moothing:", 87},    {"ancel srhHdD", 88},
+    {"rotate w.", 90},    {"worked w.", 92},
+    {"show x&y w.", 94},  {"", -1},
+    {"ick-up y w.", 85},  {"ick-up x&y w.", 86},
 };
 constexpr int SMOOTHING_LINE = 4;
 
@@ -158,9 +161,13 @@ int pressedBox = -1;
 int repeating = 0;
 std::int64_t lastFireTime = 0;  // microseconds
 
-std::int64_t nowUs() { return GrClockMs() * 1000; }
+std::int64_t nowUs() {
+  return GrClockMs() * 1000;
+}
 
-bool validBox(int i) { return i >= 0 && i < KEY_BOX_COUNT; }
+bool validBox(int i) {
+  return i >= 0 && i < KEY_BOX_COUNT;
+}
 
 void setLine(KeyBox& b, int n, const char* text, int x, int y) {
   KeyBoxLine& l = b.lines[n];
@@ -210,7 +217,9 @@ void composeLabel(int i, const GrFont* font, int lx, int ly, bool withText, GrCo
   }
 }
 
-bool struckOut(int i) { return i >= 35 && i <= 39 && i - 35 > bestMode; }
+bool struckOut(int i) {
+  return i >= 35 && i <= 39 && i - 35 > bestMode;
+}
 
 // Repaints the label cell of a small key box in the colours of its lit flag;
 // the frame is never redrawn.
@@ -227,8 +236,7 @@ void PaintKeyBox(int i, int ax, int ay) {
 
   const bool small = i >= 47 && i <= 70 && i != 60 && i != 61;
   const bool withText = !(i <= 70 && layoutMode == 0);
-  composeLabel(i, small ? smallFont : labelFont, i == LAST_S2_BOX ? 1 : 2, 1, withText,
-               boxText.bg);
+  composeLabel(i, small ? smallFont : labelFont, i == LAST_S2_BOX ? 1 : 2, 1, withText, boxText.bg);
   if (struckOut(i)) GrLine(1, 1, b.w - 3, b.h - 3, clWhite2);
 
   GrSetContext(nullptr);
@@ -493,7 +501,9 @@ void LayoutKeyBoxes(int mode) {
   boxText.bg = clNight;
 }
 
-int KeyBoxLayoutMode() { return layoutMode; }
+int KeyBoxLayoutMode() {
+  return layoutMode;
+}
 
 void ToggleKeyBox(int i) {
   if (!validBox(i)) return;

@@ -20,9 +20,9 @@ constexpr std::int64_t REPEAT_DELAY_US = 500000;
 constexpr std::int64_t REPEAT_PERIOD_US = 25000;
 
 // Index ranges of the table.
-constexpr int FIRST_SMALL_BOX = 21;   // small key boxes of the main grid: 21..58
+constexpr int FIRST_SMALL_BOX = 21;  // small key boxes of the main grid: 21..58
 constexpr int LAST_MAIN_BOX = 58;
-constexpr int S2_PANEL_BOX = 59;      // the S2 panel 59 with its keys 60..62
+constexpr int S2_PANEL_BOX = 59;  // the S2 panel 59 with its keys 60..62
 constexpr int LAST_S2_BOX = 62;
 constexpr int EDITOR_PANEL_BOX = 80;  // the wave editor's panel 80 with its keys 81..98
 constexpr int LAST_EDITOR_BOX = 98;

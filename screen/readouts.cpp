@@ -45,7 +45,9 @@ int truncToInt(double v) {
 }
 
 // A panel to write into exists only after a layout, and mode 0 has none.
-bool panelShown() { return KeyBoxLayoutMode() >= 0 && sim.gmode != 0; }
+bool panelShown() {
+  return KeyBoxLayoutMode() >= 0 && sim.gmode != 0;
+}
 
 void drawAt(int box, int line, const ReadoutText& r, const GrFont* font, int dy) {
   GrContext* const previous = GrCurrentContext();
@@ -72,13 +74,21 @@ ReadoutText FormatDtStep(double dtStep) {
   if (r.text[0] == '0') std::memmove(r.text, r.text + 1, std::strlen(r.text));
   return r;
 }
-ReadoutText FormatVelocity(double v) { return format(6, "%.6f", v); }
-ReadoutText FormatC(double c) { return format(6, "%.3f", c); }
-ReadoutText FormatOrigin(double x0) { return format(5, "%.3f", x0); }
+ReadoutText FormatVelocity(double v) {
+  return format(6, "%.6f", v);
+}
+ReadoutText FormatC(double c) {
+  return format(6, "%.3f", c);
+}
+ReadoutText FormatOrigin(double x0) {
+  return format(5, "%.3f", x0);
+}
 ReadoutText FormatHalfPeriods(double halfPeriods) {
   return formatInt(4, "%d    ", truncToInt(halfPeriods));
 }
-ReadoutText FormatDelay(int dly) { return formatInt(4, "%d     ", dly); }
+ReadoutText FormatDelay(int dly) {
+  return formatInt(4, "%d     ", dly);
+}
 ReadoutText FormatS2C(double c, int mode) {
   return mode == 4 ? format(5, "%.3f", c) : format(4, "%.2f", c);
 }

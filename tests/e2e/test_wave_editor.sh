@@ -3,8 +3,8 @@
 # size, client area at (0, 0)): after the start-up demonstration, 'f' opens
 # the editor (grid in the animation area, orange frame in its panel), 'y'
 # and a drag with the left button held draw a y curve, a key ends it, a
-# click on "ok" (box 93) and 'e' leave. Back in the animation, wave box 3
-# carries the "d" mark and the new wave moves.
+# click on "ok" (box 93) and 'e' leave. Back in the animation, the box of
+# the current wave carries the "d" mark and the new wave moves.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
@@ -14,10 +14,10 @@ BROWN="140 100 40"
 ORANGE="255 200 0"
 ANIM_H=392
 GX0=24 # the grid's left edge at ux 25
-# Wave box 3: column 1, row 0 of the grid of boxes (100 x 50 each, 2 apart),
-# under the animation area and its 12-row caption band.
-BOX3_X=102
-BOX3_Y=404
+# Wave box i is in column i / 3 and row i % 3 of the grid of boxes (100 x 50
+# each, 2 apart) under the animation area and its 12-row caption band.
+box_x() { echo $(($1 / 3 * 102)); }
+box_y() { echo $((404 + $1 % 3 * 52)); }
 # Box 93 ("ok") inside the editor panel at (408, 404): (154, 104), 22 x 18.
 OK_X=573
 OK_Y=517
@@ -32,12 +32,26 @@ data = sys.stdin.buffer.read()
 print(sum(1 for i in range(0, len(data), 3) if data[i:i + 3] == want))' "$rgb"
 }
 
-# mark_mismatch FILE: pixels of the 8 x 13 cell at (BOX3_X + 10, BOX3_Y + 1)
-# that differ from the glyph "d" of the 8x16 console font in the lit wave
-# box colours (green on taupe). Only the top 13 rows: the trace may cross
-# the foot of the cell.
+# lit_box FILE: the wave box drawn lit (taupe background): the current wave.
+lit_box() {
+  local i best=-1 most=0 n
+  for i in $(seq 0 11); do
+    n=$(count_colour "$1" "120 100 100" "$(box_x "$i")" "$(box_y "$i")" 100 50)
+    if [ "$n" -gt "$most" ]; then
+      most=$n
+      best=$i
+    fi
+  done
+  echo "$best"
+}
+
+# mark_mismatch FILE BOX: pixels of the 8 x 16 cell at (10, 1) of the box
+# that contradict the glyph "d" of the 8x16 console font drawn in the lit
+# wave box colours: a glyph point that is not green, or a background point
+# that is neither taupe nor green (the green trace may cross the cell).
 mark_mismatch() {
-  /usr/bin/convert "$1" -crop "8x13+$((BOX3_X + 10))+$((BOX3_Y + 1))" +repage -depth 8 rgb:- |
+  /usr/bin/convert "$1" -crop "8x16+$(($(box_x "$2") + 10))+$(($(box_y "$2") + 1))" +repage \
+    -depth 8 rgb:- |
     python3 -c '
 import gzip, sys
 font = gzip.open("/usr/share/consolefonts/default8x16.psf.gz").read()
@@ -45,13 +59,16 @@ assert font[0:2] == b"\x36\x04"
 size = font[3]
 glyph = font[4 + ord("d") * size: 4 + (ord("d") + 1) * size]
 data = sys.stdin.buffer.read()
+GREEN, TAUPE = (0, 200, 0), (120, 100, 100)
 bad = 0
-for y in range(13):
+for y in range(16):
     for x in range(8):
-        on = glyph[y] & (0x80 >> x)
-        want = (0, 200, 0) if on else (120, 100, 100)
         i = (y * 8 + x) * 3
-        bad += tuple(data[i:i + 3]) != want
+        px = tuple(data[i:i + 3])
+        if glyph[y] & (0x80 >> x):
+            bad += px != GREEN
+        else:
+            bad += px not in (GREEN, TAUPE)
 print(bad)'
 }
 
@@ -71,16 +88,18 @@ xdotool windowactivate --sync "$E2E_WID" 2>/dev/null || true
 sleep 5 # the demonstration's 313 passes
 kill -0 "$E2E_PROG_PID" 2>/dev/null || e2e_fail "the program ended during the demonstration"
 shot before 0
-before_mark=$(mark_mismatch "$E2E_ART/before.png")
-e2e_log "before: box 3 mark cell differs from \"d\" in $before_mark pixels"
-[ "$before_mark" -gt 0 ] || e2e_fail "box 3 shows a \"d\" before any wave was drawn"
+box=$(lit_box "$E2E_ART/before.png")
+[ "$box" -ge 0 ] || e2e_fail "no wave box is lit (see before.png)"
+before_mark=$(mark_mismatch "$E2E_ART/before.png" "$box")
+e2e_log "before: current wave in box $box, its mark cell differs from \"d\" in $before_mark pixels"
+[ "$before_mark" -gt 0 ] || e2e_fail "box $box shows a \"d\" before any wave was drawn"
 
 xdotool key f
 shot editor
-grid=$(count_colour "$E2E_ART/editor.png" "$BROWN" 0 0 1024 "$ANIM_H")
+grid=$(count_colour "$E2E_ART/editor.png" "$BROWN" 0 36 1024 1)
 frame=$(count_colour "$E2E_ART/editor.png" "$ORANGE" 408 404 306 156)
 e2e_log "editor: $grid brown grid pixels, $frame orange frame pixels"
-[ "$grid" -gt 5000 ] || e2e_fail "no grid in the animation area (see editor.png)"
+[ "$grid" -gt 900 ] || e2e_fail "no grid in the animation area (see editor.png)"
 [ "$frame" -gt 50 ] || e2e_fail "no orange frame in the editor panel (see editor.png)"
 
 # y, then the left button held: the pointer is kept on its column while it
@@ -90,7 +109,15 @@ sleep 0.3
 xdotool mousemove "$GX0" 150 mousedown 1
 sleep 1
 xdotool mousemove 40 260
-sleep 1
+sleep 0.5
+# While drawing: the title on the first row, the status under the grid.
+e2e_screenshot "$E2E_ART/drawing.png"
+title=$(count_colour "$E2E_ART/drawing.png" "128 128 128" 0 0 1024 16)
+status=$(count_colour "$E2E_ART/drawing.png" "128 128 128" 0 361 1024 16)
+e2e_log "drawing: $title title pixels, $status status pixels"
+[ "$title" -gt 300 ] || e2e_fail "no title while drawing (see drawing.png)"
+[ "$status" -gt 300 ] || e2e_fail "no status text while drawing (see drawing.png)"
+sleep 0.5
 xdotool mousemove 40 120
 sleep 1
 xdotool mouseup 1
@@ -110,14 +137,16 @@ xdotool key e
 shot back 0.8
 shot later 0.5
 
-mark=$(mark_mismatch "$E2E_ART/back.png")
-e2e_log "back: box 3 mark cell differs from \"d\" in $mark pixels"
-[ "$mark" = 0 ] || e2e_fail "wave box 3 does not show the \"d\" mark (see back.png)"
-grid=$(count_colour "$E2E_ART/back.png" "$BROWN" 0 0 1024 "$ANIM_H")
+[ "$(lit_box "$E2E_ART/back.png")" = "$box" ] || e2e_fail "box $box is no longer lit (see back.png)"
+mark=$(mark_mismatch "$E2E_ART/back.png" "$box")
+e2e_log "back: box $box mark cell differs from \"d\" in $mark pixels"
+[ "$mark" = 0 ] || e2e_fail "wave box $box does not show the \"d\" mark (see back.png)"
+# The grid's top line (row 36, 977 points long) is gone; brown clock labels
+# may cross that row here and there.
+grid=$(count_colour "$E2E_ART/back.png" "$BROWN" 0 36 1024 1)
 navy=$(count_colour "$E2E_ART/back.png" "$NAVY" 0 0 1024 "$ANIM_H")
-[ "$grid" -lt 1000 ] || e2e_fail "the grid is still shown after leaving (see back.png)"
+[ "$grid" -lt 300 ] || e2e_fail "the grid is still shown after leaving (see back.png)"
 [ "$navy" -gt 300000 ] || e2e_fail "the animation area is not back (see back.png)"
-frame=$(count_colour "$E2E_ART/back.png" "$ORANGE" 408 404 306 156)
 read -r s1 _ <<<"$(e2e_checksum "$E2E_ART/back.png" 0 0 1024 "$ANIM_H")"
 read -r s2 _ <<<"$(e2e_checksum "$E2E_ART/later.png" 0 0 1024 "$ANIM_H")"
 e2e_log "animation area $s1 then $s2"

@@ -1,5 +1,7 @@
 // The command dispatcher: what each key does to the simulation state and to
 // the lit boxes, the mode switches, the exit question and the right button.
+#include "core/dispatch.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "core/dispatch.h"
 #include "core/main_loop.h"
 #include "core/sim_state.h"
 #include "platform/gr.h"
@@ -29,8 +30,8 @@ int press(int key) {
 bool showsValue(int box, int line, const ReadoutText& r) {
   const BoxCorner o = BoxOrigin(box);
   const KeyBoxLine& l = keyBoxes[box].lines[line];
-  return panel::textMismatch(o.x + l.x, o.y + l.y, r.text, r.cells, labelFont, clGrey,
-                             clNight) == 0;
+  return panel::textMismatch(o.x + l.x, o.y + l.y, r.text, r.cells, labelFont, clGrey, clNight) ==
+         0;
 }
 
 struct KeyCase {
@@ -51,18 +52,21 @@ TEST(Dispatch, KeysChangeTheStateAndTheirBoxes) {
          EXPECT_TRUE(showsValue(16, 0, FormatDelay(250)));
        }},
       {"w at 0 stays 0", {'w'}, [] { EXPECT_EQ(sim.dly, 0); }},
-      {"D while running", {'D'},
+      {"D while running",
+       {'D'},
        [] {
          EXPECT_DOUBLE_EQ(sim.dtStep, 0.0101);
          EXPECT_EQ(sim.dt, sim.dtStep);
          EXPECT_TRUE(showsValue(14, 0, FormatDtStep(0.0101)));
        }},
-      {"D while frozen leaves the picture frozen", {'p', 'D'},
+      {"D while frozen leaves the picture frozen",
+       {'p', 'D'},
        [] {
          EXPECT_DOUBLE_EQ(sim.dtStep, 0.0101);
          EXPECT_EQ(sim.dt, 0);
        }},
-      {"d at the floor", {'d'},
+      {"d at the floor",
+       {'d'},
        [] {
          EXPECT_EQ(sim.dtStep, 0.0001);
          EXPECT_EQ(sim.dt, 0.0001);
@@ -71,13 +75,15 @@ TEST(Dispatch, KeysChangeTheStateAndTheirBoxes) {
          EXPECT_EQ(sim.dt, 0.0001);
        },
        [] { sim.dtStep = sim.dt = 2 * 0.0001; }},
-      {"p freezes", {'p'},
+      {"p freezes",
+       {'p'},
        [] {
          EXPECT_EQ(sim.dt, 0);
          EXPECT_EQ(boxLit[31], 1);
          EXPECT_EQ(boxLit[32], 0);
        }},
-      {"p while frozen advances t by exactly dtStep", {'p'},
+      {"p while frozen advances t by exactly dtStep",
+       {'p'},
        [] {
          const double t0 = sim.t;
          press('p');
@@ -86,31 +92,36 @@ TEST(Dispatch, KeysChangeTheStateAndTheirBoxes) {
          EXPECT_EQ(boxLit[31], 1);
        },
        [] { sim.t = 1.37; }},
-      {"P resumes", {'p', 'P'},
+      {"P resumes",
+       {'p', 'P'},
        [] {
          EXPECT_EQ(sim.dt, sim.dtStep);
          EXPECT_EQ(boxLit[31], 0);
          EXPECT_EQ(boxLit[32], 1);
        }},
       {"P while running keeps its box lit", {'P'}, [] { EXPECT_EQ(boxLit[32], 1); }},
-      {"two Up steps add relativistically", {GrKey_Up, GrKey_Up},
+      {"two Up steps add relativistically",
+       {GrKey_Up, GrKey_Up},
        [=] {
          EXPECT_NEAR(sim.S1.v, 2 * dv / (1 + dv * dv / (c * c)), 1e-12);
          EXPECT_NEAR(sim.S1.b, std::sqrt(1 - sim.S1.v * sim.S1.v / (c * c)), 1e-12);
          EXPECT_TRUE(showsValue(12, 0, FormatVelocity(sim.S1.v)));
        }},
       {"Down from rest", {GrKey_Down}, [=] { EXPECT_NEAR(sim.S1.v, -dv, 1e-12); }},
-      {"V steps S2 while it is hidden", {'V'},
+      {"V steps S2 while it is hidden",
+       {'V'},
        [=] {
          EXPECT_NEAR(sim.S2.v, dv, 1e-12);
          EXPECT_EQ(sim.S1.v, 0);
        }},
-      {"Right moves the origin one step of the grid", {GrKey_Right, GrKey_Right, GrKey_Left},
+      {"Right moves the origin one step of the grid",
+       {GrKey_Right, GrKey_Right, GrKey_Left},
        [] {
          EXPECT_DOUBLE_EQ(sim.x0, 10.0 / 80);
          EXPECT_TRUE(showsValue(13, 0, FormatOrigin(0.125)));
        }},
-      {"a wave key selects its wave and lights only its box", {'5'},
+      {"a wave key selects its wave and lights only its box",
+       {'5'},
        [] {
          EXPECT_EQ(sim.slot, 5);
          EXPECT_EQ(sim.lastWaveKey, '5');
@@ -118,7 +129,8 @@ TEST(Dispatch, KeysChangeTheStateAndTheirBoxes) {
          for (int i = 0; i < 12; ++i) EXPECT_EQ(boxLit[i], i == 5) << i;
        }},
       {"b is the twelfth wave", {'b'}, [] { EXPECT_EQ(sim.slot, 11); }},
-      {"> then < move the lit component box", {'>', '<'},
+      {"> then < move the lit component box",
+       {'>', '<'},
        [] {
          EXPECT_EQ(sim.componentMode, COMPONENT_LEFT);
          EXPECT_EQ(sim.evalA, ZERO_SLOT);
@@ -127,7 +139,8 @@ TEST(Dispatch, KeysChangeTheStateAndTheirBoxes) {
          EXPECT_EQ(boxLit[42], 1);
          EXPECT_EQ(boxLit[43], 0);
        }},
-      {"& again keeps & lit", {'&'},
+      {"& again keeps & lit",
+       {'&'},
        [] {
          EXPECT_EQ(sim.componentMode, COMPONENT_BOTH);
          EXPECT_EQ(boxLit[43], 1);
@@ -147,31 +160,36 @@ TEST(Dispatch, KeysChangeTheStateAndTheirBoxes) {
        }},
       {"M closes them until S1 is at row 1", std::vector<int>(400, 'M'),
        [] { EXPECT_EQ(sim.yS1, 1); }},
-      {"m with S2 shown moves S2 and S1", {'T', 'm'},
+      {"m with S2 shown moves S2 and S1",
+       {'T', 'm'},
        [] {
          EXPECT_EQ(sim.yS2, 392 / 2 - 392 / 4 - 1);
          EXPECT_EQ(sim.yS1, 392 / 2 + 392 / 4 + 1);
          EXPECT_EQ(sim.yS0, 392 / 2);
        }},
-      {"s then S: never both hidden", {'s', 'S'},
+      {"s then S: never both hidden",
+       {'s', 'S'},
        [] {
          EXPECT_EQ(sim.showS0, 1);
          EXPECT_EQ(sim.showMoving, 0);
          EXPECT_EQ(boxLit[57], 1);
          EXPECT_EQ(boxLit[58], 0);
        }},
-      {"s hides S0", {'s'},
+      {"s hides S0",
+       {'s'},
        [] {
          EXPECT_EQ(sim.showS0, 0);
          EXPECT_EQ(sim.showMoving, 1);
          EXPECT_EQ(boxLit[57], 0);
        }},
-      {"g follows S1", {'g'},
+      {"g follows S1",
+       {'g'},
        [] {
          EXPECT_EQ(sim.followS1, 1);
          EXPECT_EQ(boxLit[52], 1);
        }},
-      {"c: navy, black, white with black strings, navy", {'c'},
+      {"c: navy, black, white with black strings, navy",
+       {'c'},
        [] {
          EXPECT_EQ(sim.animBackground, clBlack);
          EXPECT_EQ(upText.bg, clBlack);
@@ -186,21 +204,25 @@ TEST(Dispatch, KeysChangeTheStateAndTheirBoxes) {
          EXPECT_EQ(sim.movingColor, clWhite);
          EXPECT_EQ(upText.bg, clNavy);
        }},
-      {"c to white with orange strings makes them navy", {'C', 'c', 'c'},
+      {"c to white with orange strings makes them navy",
+       {'C', 'c', 'c'},
        [] { EXPECT_EQ(sim.movingColor, clNavy); }},
-      {"C: orange, then the ink again", {'C'},
+      {"C: orange, then the ink again",
+       {'C'},
        [] {
          EXPECT_EQ(sim.movingColor, clOrange);
          press('C');
          EXPECT_EQ(sim.movingColor, clWhite);
        }},
-      {"C on white: navy, then black", {'c', 'c', 'C'},
+      {"C on white: navy, then black",
+       {'c', 'c', 'C'},
        [] {
          EXPECT_EQ(sim.movingColor, clNavy);
          press('C');
          EXPECT_EQ(sim.movingColor, clBlack);
        }},
-      {"F switches to the same place in the other set", {'F'},
+      {"F switches to the same place in the other set",
+       {'F'},
        [] {
          EXPECT_EQ(sim.setBase, 12);
          EXPECT_EQ(sim.slot, 15);
@@ -208,13 +230,15 @@ TEST(Dispatch, KeysChangeTheStateAndTheirBoxes) {
          press('F');
          EXPECT_EQ(sim.slot, 3);
        }},
-      {"T shows S2 and opens its keys to the mouse", {'T'},
+      {"T shows S2 and opens its keys to the mouse",
+       {'T'},
        [] {
          EXPECT_EQ(sim.s2Shown, 1);
          EXPECT_EQ(sim.boxLimit, 62);
          EXPECT_EQ(boxLit[40], 1);
        }},
-      {"f comes back from the editor to the current wave lit", {'5', 'f'},
+      {"f comes back from the editor to the current wave lit",
+       {'5', 'f'},
        [] {
          for (int i = 0; i < 12; ++i) EXPECT_EQ(boxLit[i], i == 5) << i;
          EXPECT_EQ(sim.slot, 5);
@@ -223,7 +247,8 @@ TEST(Dispatch, KeysChangeTheStateAndTheirBoxes) {
        },
        // The editor, waiting for a key, is told to leave ('e' + "xit").
        [] { memdrv::setIdleHook([] { memdrv::key('e'); }); }},
-      {"a wheel key or an unknown one changes nothing", {GrKey_F12, -1, -2, 'q'},
+      {"a wheel key or an unknown one changes nothing",
+       {GrKey_F12, -1, -2, 'q'},
        [] {
          EXPECT_EQ(sim.gmode, 4);
          EXPECT_EQ(sim.dly, 0);
@@ -258,6 +283,23 @@ TEST(Dispatch, F5OnAScreenThatAllowsOnlyMode2) {
   EXPECT_EQ(boxLit[39], 0);
   EXPECT_EQ(boxLit[3], 1) << "the current wave";
   EXPECT_EQ(boxLit[43], 1) << "the current components";
+}
+
+TEST(Dispatch, FKeysBeyondTheScreenActAsTheLargestMode) {
+  struct Case {
+    int w, h, key, mode;
+  } cases[] = {
+      {640, 480, GrKey_F4, 2}, {800, 600, GrKey_F5, 3}, {800, 600, GrKey_F4, 3},
+      {320, 240, GrKey_F2, 0}, {320, 240, GrKey_F5, 0}, {1024, 768, GrKey_F2, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " key " << c.key);
+    memdrv::use(c.w, c.h);
+    startUp();
+    press(c.key);
+    EXPECT_EQ(sim.gmode, c.mode);
+    EXPECT_EQ(memdrv::windowW(), modeWidth[c.mode]);
+  }
 }
 
 TEST(Dispatch, ModeSwitchKeepsS2Shown) {
@@ -356,7 +398,12 @@ TEST_F(ExitQuestion, AnswersThatQuitAndThatResume) {
     bool quits;
   } cases[] = {
       {"n resumes", [] { memdrv::key('n'); }, false},
-      {"a click is not an answer", [] { memdrv::click(1, 500, 500); memdrv::key('q'); }, false},
+      {"a click is not an answer",
+       [] {
+         memdrv::click(1, 500, 500);
+         memdrv::key('q');
+       },
+       false},
       {"Escape quits", [] { memdrv::key(GrKey_Escape); }, true},
       {"y quits", [] { memdrv::key('y'); }, true},
       {"Y quits", [] { memdrv::key('Y'); }, true},

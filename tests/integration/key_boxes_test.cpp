@@ -1,6 +1,8 @@
 // The control panel's boxes through the memory driver: their layout in every
 // mode, what their pictures show, and the translation of left-button
 // gestures into keys on the virtual clock.
+#include "screen/key_boxes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,7 +14,6 @@
 #include "core/sim_state.h"
 #include "platform/gr.h"
 #include "platform/memory_driver.h"
-#include "screen/key_boxes.h"
 #include "screen/modes.h"
 #include "tests/support/panel_helpers.h"
 
@@ -49,9 +50,9 @@ TEST_F(Mode3Panel, LayoutFollowsTheRulesFor89x42Boxes) {
     int x, y, w, h;  // relative to the parent
     int parent;
   } cases[] = {
-      {0, 0, top + 12, 89, 42, -1},         // first wave box
+      {0, 0, top + 12, 89, 42, -1},  // first wave box
       {11, 3 * 91, top + 12 + 2 * 44, 89, 42, -1},
-      {12, 4 * 91, top + 12, 89, 42, -1},   // v, c, b panel
+      {12, 4 * 91, top + 12, 89, 42, -1},  // v, c, b panel
       {20, 6 * 91, top + 12 + 2 * 44, 89, 42, -1},
       {21, 2, 3, 19, 16, 12},
       {22, 2, 22, 19, 16, 12},
@@ -114,8 +115,7 @@ Region frameOf(int i) {
   return {o.x, o.y, o.x + keyBoxes[i].w, o.y + keyBoxes[i].h};
 }
 bool intersect(const Region& a, const Region& b) {
-  return !a.empty() && !b.empty() && a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 &&
-         b.y1 <= a.y2;
+  return !a.empty() && !b.empty() && a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2;
 }
 bool within(const Region& inner, const Region& outer) {
   return inner.x1 >= outer.x1 && inner.x2 <= outer.x2 && inner.y1 >= outer.y1 &&
@@ -159,18 +159,18 @@ TEST_P(EveryMode, PanelFitsTheWindowAndBoxesDoNotOverlap) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, EveryMode,
-                         ::testing::Values(Point{1024, 768}, Point{1920, 1080}),
+INSTANTIATE_TEST_SUITE_P(Screens, EveryMode, ::testing::Values(Point{1024, 768}, Point{1920, 1080}),
                          [](const ::testing::TestParamInfo<Point>& info) {
-                           return std::to_string(info.param.x) + "x" +
-                                  std::to_string(info.param.y);
+                           return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
                          });
 
 // ---------------------------------------------------------------------------
 // Pictures
 // ---------------------------------------------------------------------------
 
-GrColor pixel(int x, int y) { return GrPixelC(GrScreenContext(), x, y); }
+GrColor pixel(int x, int y) {
+  return GrPixelC(GrScreenContext(), x, y);
+}
 
 TEST_F(Mode3Panel, LitAndUnlitLabelsAreRepaintedInTheirColours) {
   // The label's two cells stand at (2, 1) of the interior and are cut by it.
@@ -254,11 +254,11 @@ TEST(KeyBoxPictures, ModeZeroShowsBlankCellsOnly) {
 // ---------------------------------------------------------------------------
 
 struct Step {
-  char op;          // 'd' press, 'u' release, 'm' move, 'w' wait (button unchanged)
-  Point at;         // where, for d, u and m
-  int waitMs;       // for w
-  int key;          // what the poll after the step gives
-  int lit;          // the watched box's lit flag after the step, -1: not checked
+  char op;     // 'd' press, 'u' release, 'm' move, 'w' wait (button unchanged)
+  Point at;    // where, for d, u and m
+  int waitMs;  // for w
+  int key;     // what the poll after the step gives
+  int lit;     // the watched box's lit flag after the step, -1: not checked
 };
 
 struct ClickCase {
@@ -269,17 +269,25 @@ struct ClickCase {
 
 void act(const Step& s) {
   switch (s.op) {
-    case 'd': memdrv::buttonDown(1, s.at.x, s.at.y); break;
-    case 'u': memdrv::buttonUp(1, s.at.x, s.at.y); break;
-    case 'm': memdrv::motion(s.at.x, s.at.y); break;
-    default: memdrv::advance(s.waitMs); break;
+    case 'd':
+      memdrv::buttonDown(1, s.at.x, s.at.y);
+      break;
+    case 'u':
+      memdrv::buttonUp(1, s.at.x, s.at.y);
+      break;
+    case 'm':
+      memdrv::motion(s.at.x, s.at.y);
+      break;
+    default:
+      memdrv::advance(s.waitMs);
+      break;
   }
 }
 
 TEST_F(Mode3Panel, ClickToKeyTurnsGesturesIntoKeys) {
-  const Point up = centreOf(21);       // "+▲", repeating
-  const Point plus = centreOf(27);     // "++", on release
-  const Point wave3 = centreOf(3);     // wave box, on press
+  const Point up = centreOf(21);    // "+▲", repeating
+  const Point plus = centreOf(27);  // "++", on release
+  const Point wave3 = centreOf(3);  // wave box, on press
   const BoxCorner w3 = BoxOrigin(3);
   const BoxCorner p27 = BoxOrigin(27);
   const Point panel13 = {BoxOrigin(13).x + 60, BoxOrigin(13).y + 21};  // between its keys
@@ -299,30 +307,42 @@ TEST_F(Mode3Panel, ClickToKeyTurnsGesturesIntoKeys) {
         {'w', {}, 25, UP, 1},
         {'u', up, 0, N, 0},
         {'w', {}, 600, N, 0}}},
-      {"release key: lit while held, key on release inside", 27,
+      {"release key: lit while held, key on release inside",
+       27,
        {{'d', plus, 0, N, 1}, {'w', {}, 700, N, 1}, {'u', plus, 0, '+', 0}}},
-      {"drag off cancels for good", 27,
-       {{'d', plus, 0, N, 1},
-        {'m', panel15, 0, N, 0},
-        {'m', plus, 0, N, 0},
-        {'u', plus, 0, N, 0}}},
-      {"repeat key dragged off stops repeating", 21,
-       {{'d', up, 0, UP, 1}, {'m', sky, 0, N, 0}, {'w', {}, 600, N, 0}, {'m', up, 0, N, 0},
-        {'w', {}, 600, N, 0}, {'u', up, 0, N, 0}}},
-      {"wave box acts on press only", 3,
+      {"drag off cancels for good",
+       27,
+       {{'d', plus, 0, N, 1}, {'m', panel15, 0, N, 0}, {'m', plus, 0, N, 0}, {'u', plus, 0, N, 0}}},
+      {"repeat key dragged off stops repeating",
+       21,
+       {{'d', up, 0, UP, 1},
+        {'m', sky, 0, N, 0},
+        {'w', {}, 600, N, 0},
+        {'m', up, 0, N, 0},
+        {'w', {}, 600, N, 0},
+        {'u', up, 0, N, 0}}},
+      {"wave box acts on press only",
+       3,
        {{'d', wave3, 0, '3', -1}, {'w', {}, 600, N, -1}, {'u', wave3, 0, N, -1}}},
-      {"frame line of a box is outside it", 3,
+      {"frame line of a box is outside it",
+       3,
        {{'d', {w3.x, wave3.y}, 0, N, -1},
         {'u', {w3.x, wave3.y}, 0, N, -1},
         {'d', {w3.x + 1, wave3.y}, 0, '3', -1},
         {'u', {w3.x + 1, wave3.y}, 0, N, -1}}},
-      {"frame line of a key falls to its panel", 27,
+      {"frame line of a key falls to its panel",
+       27,
        {{'d', {plus.x, p27.y}, 0, N, 0}, {'u', {plus.x, p27.y}, 0, N, 0}}},
       {"blank area of a panel", 21, {{'d', panel13, 0, N, 0}, {'u', panel13, 0, N, 0}}},
-      {"release without a press", 27,
+      {"release without a press",
+       27,
        {{'d', sky, 0, N, 0}, {'m', plus, 0, N, 0}, {'u', plus, 0, N, 0}}},
-      {"held button over a box not pressed", 21,
-       {{'d', sky, 0, N, 0}, {'m', up, 0, N, 0}, {'w', {}, 600, N, 0}, {'w', {}, 50, N, 0},
+      {"held button over a box not pressed",
+       21,
+       {{'d', sky, 0, N, 0},
+        {'m', up, 0, N, 0},
+        {'w', {}, 600, N, 0},
+        {'w', {}, 50, N, 0},
         {'u', up, 0, N, 0}}},
   };
   for (const ClickCase& c : cases) {
@@ -347,8 +367,11 @@ TEST_F(Mode3Panel, ClickToKeyScansOnlyItsRange) {
   memdrv::click(1, v.x, v.y);
   EXPECT_EQ(pollClick(0, 58), -1) << "the S2 panel is beyond the main range";
   EXPECT_EQ(pollClick(0, 58), -1);
+  const BoxCorner o = BoxOrigin(60);
+  const GrColor hidden = pixel(o.x + 1, o.y + 1);
   memdrv::buttonDown(1, v.x, v.y);
   EXPECT_EQ(pollClick(0, 62), 'V');
+  EXPECT_EQ(pixel(o.x + 1, o.y + 1), hidden) << "a hidden panel's key is not painted";
   memdrv::buttonUp(1, v.x, v.y);
   EXPECT_EQ(pollClick(0, 62), -1);
   EXPECT_EQ(boxLit[60], 0);

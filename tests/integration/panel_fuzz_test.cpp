@@ -23,12 +23,27 @@ namespace {
 // Every key of the main dispatcher except the three that open a modal loop
 // of their own: 'f' (the wave editor), '*' (the console dialog) and Escape
 // (sent below only with its answer).
-constexpr int KEYS[] = {
-    'W', 'w', 'D', 'd', 'c', 'C', 'u', 'z', 'g', GrKey_Up, GrKey_Down, 'V', 'v', 'o', 'p', 'P',
-    'i', 'k', 'K', 'h', GrKey_Right, GrKey_Left, '0', '1', '2', '3', '4', '5', '6', '7', '8',
-    '9', 'a', 'b', '>', '<', '&', '+', '-', 'r', 'R', 'm', 'M', 's', 'S', GrKey_F1, GrKey_F2,
-    GrKey_F3, GrKey_F4, GrKey_F5, GrKey_F6, 'F', 'T', '=', '/', GrKey_PageUp, GrKey_PageDown,
-    'x', 'q', GrKey_F12, GrKey_Home};
+constexpr int KEYS[] = {'W',        'w',          'D',
+                        'd',        'c',          'C',
+                        'u',        'z',          'g',
+                        GrKey_Up,   GrKey_Down,   'V',
+                        'v',        'o',          'p',
+                        'P',        'i',          'k',
+                        'K',        'h',          GrKey_Right,
+                        GrKey_Left, '0',          '1',
+                        '2',        '3',          '4',
+                        '5',        '6',          '7',
+                        '8',        '9',          'a',
+                        'b',        '>',          '<',
+                        '&',        '+',          '-',
+                        'r',        'R',          'm',
+                        'M',        's',          'S',
+                        GrKey_F1,   GrKey_F2,     GrKey_F3,
+                        GrKey_F4,   GrKey_F5,     GrKey_F6,
+                        'F',        'T',          '=',
+                        '/',        GrKey_PageUp, GrKey_PageDown,
+                        'x',        'q',          GrKey_F12,
+                        GrKey_Home};
 constexpr int EDITOR_KEY_BOX = 44;
 constexpr int EXIT_KEY_BOX = 46;
 
@@ -146,8 +161,7 @@ void expectShown(int box, int line, const ReadoutText& r, const GrFont* font, in
                  const char* what) {
   const BoxCorner o = BoxOrigin(box);
   const KeyBoxLine& l = keyBoxes[box].lines[line];
-  EXPECT_EQ(panel::textMismatch(o.x + l.x, o.y + l.y + dy, r.text, r.cells, font, clGrey,
-                                clNight),
+  EXPECT_EQ(panel::textMismatch(o.x + l.x, o.y + l.y + dy, r.text, r.cells, font, clGrey, clNight),
             0)
       << what << " should read \"" << panel::cellsOf(r.text, r.cells) << "\"";
 }
@@ -177,8 +191,7 @@ void checkConsistency() {
   // Every key cell shows the colours of its flag.
   for (int i = 21; i <= 58; ++i) {
     const BoxCorner o = BoxOrigin(i);
-    EXPECT_EQ(GrPixelC(GrScreenContext(), o.x + 1, o.y + 1), keyLabelBg[boxLit[i]])
-        << "box " << i;
+    EXPECT_EQ(GrPixelC(GrScreenContext(), o.x + 1, o.y + 1), keyLabelBg[boxLit[i]]) << "box " << i;
   }
   expectShown(12, 0, FormatVelocity(sim.S1.v), labelFont, 0, "v1");
   expectShown(12, 2, FormatVelocity(sim.S1.b), labelFont, 0, "b1");
@@ -189,10 +202,8 @@ void checkConsistency() {
   expectShown(16, 0, FormatDelay(sim.dly), labelFont, 0, "dly");
   if (sim.s2Shown && modeWidth[sim.gmode] >= WIDE_WIDTH) {
     const bool big = sim.gmode == 4;
-    expectShown(59, 0, FormatVelocity(sim.S2.v), big ? labelFont : smallFont, big ? 0 : 4,
-                "v2");
-    expectShown(59, 2, FormatVelocity(sim.S2.b), big ? labelFont : smallFont, big ? 0 : 4,
-                "b2");
+    expectShown(59, 0, FormatVelocity(sim.S2.v), big ? labelFont : smallFont, big ? 0 : 4, "v2");
+    expectShown(59, 2, FormatVelocity(sim.S2.b), big ? labelFont : smallFont, big ? 0 : 4, "b2");
   }
 }
 

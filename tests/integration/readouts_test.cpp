@@ -1,5 +1,7 @@
 // The numeric read-outs: their texts and cell counts, and what the screen
 // shows at their places, read back against the fonts' own glyphs.
+#include "screen/readouts.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,12 +16,13 @@
 #include "platform/memory_driver.h"
 #include "screen/key_boxes.h"
 #include "screen/modes.h"
-#include "screen/readouts.h"
 #include "tests/support/panel_helpers.h"
 
 namespace {
 
-std::string shown(const ReadoutText& r) { return panel::cellsOf(r.text, r.cells); }
+std::string shown(const ReadoutText& r) {
+  return panel::cellsOf(r.text, r.cells);
+}
 
 TEST(ReadoutText, ValuesToCells) {
   struct Case {
@@ -97,19 +100,48 @@ TEST(ReadoutsOnScreen, SpellTheirValuesAtTheirPlaces) {
   startInMode(3);
   const int top = 392 + 12;
   const std::vector<OnScreen> cases = {
-      {"dt", [] { sim.dtStep = 0.02; ShowDtStep(); }, 364 + 25 + 24, top + 88 + 13, ".0200", 5,
-       false},
-      {"nhp 100", [] { sim.halfPeriods = 100; ShowHalfPeriods(); }, 455 + 25 + 32, top + 13,
-       "100", 4, false},
-      {"nhp 8 after 100", [] { sim.halfPeriods = 8; ShowHalfPeriods(); }, 455 + 25 + 32,
-       top + 13, "8", 4, false},
-      {"dly", [] { sim.dly = 250; ShowDelay(); }, 455 + 25 + 32, top + 44 + 13, "250", 4, false},
-      {"or", [] { sim.x0 = 2.5; ShowOrigin(); }, 364 + 25 + 24, top + 44 + 13, "2.500", 5,
-       false},
-      {"v of S1", [] { sim.S1.v = -0.5; ShowS1Velocity(); }, 364 + 25 + 16, top + 1, "-0.500",
-       6, false},
-      {"b of S1", [] { sim.S1.b = 0.994987; ShowS1Velocity(); }, 364 + 25 + 16, top + 25,
-       "0.9949", 6, false},
+      {"dt",
+       [] {
+         sim.dtStep = 0.02;
+         ShowDtStep();
+       },
+       364 + 25 + 24, top + 88 + 13, ".0200", 5, false},
+      {"nhp 100",
+       [] {
+         sim.halfPeriods = 100;
+         ShowHalfPeriods();
+       },
+       455 + 25 + 32, top + 13, "100", 4, false},
+      {"nhp 8 after 100",
+       [] {
+         sim.halfPeriods = 8;
+         ShowHalfPeriods();
+       },
+       455 + 25 + 32, top + 13, "8", 4, false},
+      {"dly",
+       [] {
+         sim.dly = 250;
+         ShowDelay();
+       },
+       455 + 25 + 32, top + 44 + 13, "250", 4, false},
+      {"or",
+       [] {
+         sim.x0 = 2.5;
+         ShowOrigin();
+       },
+       364 + 25 + 24, top + 44 + 13, "2.500", 5, false},
+      {"v of S1",
+       [] {
+         sim.S1.v = -0.5;
+         ShowS1Velocity();
+       },
+       364 + 25 + 16, top + 1, "-0.500", 6, false},
+      {"b of S1",
+       [] {
+         sim.S1.b = 0.994987;
+         ShowS1Velocity();
+       },
+       364 + 25 + 16, top + 25, "0.9949", 6, false},
       {"c, 4 points lower in 8 x 8", [] { ShowC(); }, 364 + 25 + 16, top + 13 + 4, "5.000", 6,
        true},
   };
@@ -144,8 +176,8 @@ TEST(ReadoutsOnScreen, S2ValuesOnlyInWideModes) {
     sim.S2.v = 0.5;
     ShowS2Velocity(c.mode);
     ShowS2C(c.mode);
-    EXPECT_EQ(panel::textMismatch(c.x, c.y, "0.5000", 6, c.smallV ? smallFont : labelFont,
-                                  clGrey, clNight),
+    EXPECT_EQ(panel::textMismatch(c.x, c.y, "0.5000", 6, c.smallV ? smallFont : labelFont, clGrey,
+                                  clNight),
               0);
     EXPECT_EQ(panel::textMismatch(c.x, c.cY, c.c, static_cast<int>(std::string(c.c).size()),
                                   smallFont, clGrey, clNight),

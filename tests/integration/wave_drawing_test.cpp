@@ -17,6 +17,7 @@
 #include "platform/memory_driver.h"
 #include "screen/key_boxes.h"
 #include "screen/modes.h"
+#include "tests/support/panel_helpers.h"
 #include "waves/wave_table.h"
 
 namespace {
@@ -81,7 +82,7 @@ class WaveDrawing : public ::testing::Test {
 
 TEST_F(WaveDrawing, HeldButtonDrawsOneColumnEvery40msAndEndsAtTheRightEdge) {
   const int row = 146;  // between grid lines
-  at(20, [row] { memdrv::buttonDown(1, 24, row); });
+  at(20, [] { memdrv::buttonDown(1, 24, row); });
   std::vector<int> drawn;
   for (int k = 0; k < 4; ++k) at(2000 + 1000 * k, [&] { drawn.push_back(inkOnRow(row)); });
   DrawYCurve();
@@ -120,7 +121,58 @@ TEST_F(WaveDrawing, EndBeforeAnyPointGivesOneConstantSample) {
     EXPECT_DOUBLE_EQ(yTable()[0], yValue(100));
     EXPECT_DOUBLE_EQ(yTable()[1], yValue(100));
     EXPECT_DOUBLE_EQ(waveTable.period[SLOT], 1 / 25.0);
+    // The title and the last status stay on the grid until the editor
+    // redraws it; both in the text grey on the grid's background.
+    const char title[] = "DRAW y wave in the GRID, then hit a key, or click right button to end.";
+    EXPECT_EQ(panel::textMismatch((1024 - 70 * 8) / 2, 0, title, 70, labelFont, clGrey, clNavy), 0);
+    const char status[] = "Point x=0,y=96: Period=0.04: Mouse x=0,y=96: Next Per.=0.04   ";
+    EXPECT_EQ(panel::textMismatch(24, 361, status, sizeof status - 1, labelFont, clGrey, clNavy),
+              0);
   }
+}
+
+TEST_F(WaveDrawing, TheGridAndTheCurvesOfTheSlot) {
+  // A slot's tables of 4 samples: y, x, and the points (x + g, f).
+  const int n = 4;
+  double* y = NewDrawnTable(SLOT);
+  double* x = NewDrawnTable(DRAWN_X_OFFSET + SLOT);
+  const double ys[] = {1, 2.5, -3, 0.75, 1}, xs[] = {0.4, 0, -1.2, 2, 0.4};
+  for (int i = 0; i <= n; ++i) {
+    y[i] = ys[i];
+    x[i] = xs[i];
+  }
+  DrawGrid(n, true, true);
+  const GrContext* screen = GrScreenContext();
+  auto at = [screen](int px, int py) { return GrPixelC(screen, px, py); };
+  // Brown lines every 20 rows from 36 to 356 and every 25 columns from 24 to
+  // 1000, the grey axis on row 196 across the whole width, navy elsewhere.
+  for (int row = 36; row <= 356; row += 20) {
+    if (row != 196) {  // the axis
+      EXPECT_EQ(at(500 + 13, row), clBrown) << row;
+    }
+  }
+  for (int col = 24; col <= 1000; col += 25) EXPECT_EQ(at(col, 180), clBrown) << col;
+  EXPECT_EQ(at(0, 196), clGrey);
+  EXPECT_EQ(at(1023, 196), clGrey);
+  EXPECT_EQ(at(23, 180), clNavy);
+  EXPECT_EQ(at(1001, 180), clNavy);
+  EXPECT_EQ(at(500 + 13, 35), clNavy);
+  EXPECT_EQ(at(500 + 13, 357), clNavy);
+  // Sample i in column 24 + n - i; y at 20 / 2 = 10 rows a unit (white), x
+  // at 25 / 2 = 12.5 (red), (x + g, f) in orange, all truncated toward the
+  // axis; later plots cover earlier ones.
+  struct Point {
+    int x, y;
+    GrColor colour;
+  };
+  const Point points[] = {
+      {28, 186, sim.ink}, {28, 191, clRed},    {33, 186, clOrange},  // i = 0: y 1, x 0.4
+      {27, 196, clRed},   {27, 171, clOrange},                       // i = 1: x 0 on the y point
+      {26, 226, sim.ink}, {26, 211, clRed},    {11, 226, clOrange},  // i = 2: y -3, x -1.2
+      {25, 189, sim.ink}, {25, 171, clRed},    {50, 189, clOrange},  // i = 3: y 0.75 -> 7 rows
+      {24, 186, sim.ink},                                            // i = 4 closes on i = 0
+  };
+  for (const Point& p : points) EXPECT_EQ(at(p.x, p.y), p.colour) << p.x << ", " << p.y;
 }
 
 TEST_F(WaveDrawing, ClickToTheRightDrawsAStraightSegmentEndingAtTheClick) {
@@ -176,12 +228,11 @@ TEST_F(WaveDrawing, TheXCurveAlwaysGetsTheYCurvesLength) {
          memdrv::motion(24, 120);
          memdrv::key('k');
        },
-       [this](const double* x) {
+       [](const double* x) {
          for (int i = 0; i <= N; ++i) ASSERT_DOUBLE_EQ(x[i], xValue(120)) << i;
        }},
-      {"held button: ends by itself at the last column",
-       [] { memdrv::buttonDown(1, 24, 170); },
-       [this](const double* x) {
+      {"held button: ends by itself at the last column", [] { memdrv::buttonDown(1, 24, 170); },
+       [](const double* x) {
          for (int i = 0; i <= N; ++i) ASSERT_DOUBLE_EQ(x[i], xValue(170)) << i;
          memdrv::buttonUp(1, 24, 170);
        }},
@@ -191,7 +242,7 @@ TEST_F(WaveDrawing, TheXCurveAlwaysGetsTheYCurvesLength) {
          memdrv::at(memdrv::now() + 400 + 40 * 10, [] { memdrv::motion(24 + 12, 100); });
          memdrv::at(memdrv::now() + 400 + 40 * 29 + 20, [] { memdrv::key('k'); });
        },
-       [this](const double* x) {
+       [](const double* x) {
          memdrv::buttonUp(1, 24, 170);
          // Sample i is column gx0 + N - i: 170 first, 100 from about column
          // 12, then the straight closing line up to 170 at the last column.

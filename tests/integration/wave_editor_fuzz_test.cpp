@@ -54,9 +54,19 @@ void randomPoint(int* x, int* y) {
 }
 
 void randomEvent() {
-  static const int keys[] = {'e', 'y', 'p', 'P', 's', 'c', 'Y', 'X', 'o', '&', 'h', 'H', 'd',
-                             'D', 'x', 'k', 'f', '*', GrKey_Left, GrKey_Right, GrKey_PageUp,
-                             GrKey_PageDown, GrKey_Escape, GrKey_F5, GrKey_Up};
+  static const int keys[] = {'e',          'y',
+                             'p',          'P',
+                             's',          'c',
+                             'Y',          'X',
+                             'o',          '&',
+                             'h',          'H',
+                             'd',          'D',
+                             'x',          'k',
+                             'f',          '*',
+                             GrKey_Left,   GrKey_Right,
+                             GrKey_PageUp, GrKey_PageDown,
+                             GrKey_Escape, GrKey_F5,
+                             GrKey_Up};
   int x, y;
   randomPoint(&x, &y);
   switch (uniform(0, 11)) {

@@ -2,6 +2,8 @@
 // mode 4 on a 1024 x 768 screen): its start states, the keys and boxes of
 // the panel, the pick-up of the marked wave, leaving, and the drawn wave
 // back in the animation.
+#include "editor/wave_editor.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,7 +19,6 @@
 #include "core/sim_state.h"
 #include "editor/drawn_waves.h"
 #include "editor/grid.h"
-#include "editor/wave_editor.h"
 #include "platform/gr.h"
 #include "platform/memory_driver.h"
 #include "screen/help.h"
@@ -151,8 +152,9 @@ class WaveEditor : public ::testing::Test {
   }
 
   static bool showsPeriod(const char* text) {
-    return panel::textMismatch(GX0, EditorGrid().statusRow, text, static_cast<int>(strlen(text)),
-                               labelFont, boxText.fg, sim.animBackground) == 0;
+    const GridGeometry g = EditorGrid();
+    return panel::textMismatch(g.gx0, g.statusRow, text, static_cast<int>(strlen(text)), labelFont,
+                               boxText.fg, sim.animBackground) == 0;
   }
 
   std::deque<Step> steps;
@@ -165,8 +167,7 @@ TEST_F(WaveEditor, ADrawnWaveComesBackToTheAnimationMarkedAndShown) {
   const std::vector<GrColor> before = underEditorPanel();
   bool shownWhileOpen = false;
   runEditor(join({drawY(60, 150, 180),
-                  {check([&] { shownWhileOpen = editorPanelShown(); }), clickBox(93),
-                   type('e')}}));
+                  {check([&] { shownWhileOpen = editorPanelShown(); }), clickBox(93), type('e')}}));
 
   EXPECT_TRUE(shownWhileOpen);
   EXPECT_EQ(underEditorPanel(), before) << "the panel under the editor is back";
@@ -199,7 +200,8 @@ TEST_F(WaveEditor, ADrawnWaveComesBackToTheAnimationMarkedAndShown) {
   auto frameSum = [] {
     std::uint64_t h = 1469598103934665603ull;
     for (int y = 0; y < sim.H; ++y) {
-      for (int x = 0; x < sim.W; ++x) h = (h ^ GrPixelC(GrScreenContext(), x, y)) * 1099511628211ull;
+      for (int x = 0; x < sim.W; ++x)
+        h = (h ^ GrPixelC(GrScreenContext(), x, y)) * 1099511628211ull;
     }
     return h;
   };
@@ -239,10 +241,8 @@ TEST_F(WaveEditor, TheStartStateFollowsTheMarkedWave) {
     std::string yes, no;
   };
   const std::vector<Accepts> keys = {
-      {EDIT_START, "ey", "pPsoxd"},
-      {EDIT_START_Y, "eyp", "Psoxd"},
-      {EDIT_START_XY, "eypP", "soxd"},
-      {EDIT_PANEL, "scYXo&hHdD", "eypPx"},
+      {EDIT_START, "ey", "pPsoxd"},    {EDIT_START_Y, "eyp", "Psoxd"},
+      {EDIT_START_XY, "eypP", "soxd"}, {EDIT_PANEL, "scYXo&hHdD", "eypPx"},
       {EDIT_AFTER_OK, "edx", "ysoYc"},
   };
   for (const Accepts& a : keys) {
@@ -269,7 +269,8 @@ TEST_F(WaveEditor, EscapeInAStartStateLeavesWithoutMarking) {
 TEST_F(WaveEditor, XAndYChooseTheCurveThatIsSmoothedAndItsCount) {
   std::vector<double> yBefore, xBefore;
   runEditor(join({drawY(40, 150, 190),
-                  {type('o'), type('x'),
+                  {type('o'),
+                   type('x'),
                    // x: from row 120 at the first column up to 180 twenty columns on,
                    // then a key closes it back to 120.
                    {100, [] { memdrv::click(1, GX0, 120); }},
@@ -296,14 +297,16 @@ TEST_F(WaveEditor, XAndYChooseTheCurveThatIsSmoothedAndItsCount) {
                      EXPECT_EQ(boxLit[91], 1);
                      EXPECT_EQ(boxLit[92], 0);
                    }),
-                   type('s'), type('s'),
+                   type('s'),
+                   type('s'),
                    check([&] {
                      EXPECT_EQ(editState.ySmoothCount, 2);
                      EXPECT_EQ(editState.xSmoothCount, 1);
                      EXPECT_NE(yTable(3, 40), yBefore);
                      EXPECT_TRUE(showsCount(2));
                    }),
-                   type('X'), check([] { EXPECT_TRUE(showsCount(1)); }),
+                   type('X'),
+                   check([] { EXPECT_TRUE(showsCount(1)); }),
                    type('d'),
                    check([] { EXPECT_TRUE(showsPeriod("Wave Period = 1.56  ")); }),
                    type(GrKey_Escape)}}));
@@ -315,27 +318,41 @@ TEST_F(WaveEditor, XAndYChooseTheCurveThatIsSmoothedAndItsCount) {
 }
 
 TEST_F(WaveEditor, PickingUpABuiltInWaveSamplesItsWholeColumns) {
-  // Slot 4 holds a built-in profile of period 2 pi: 157 columns at ux 25.
+  // Slot 4 holds a built-in profile of period 2 pi: 157 columns at ux 25
+  // (157.08), 188 at ux 30 (188.50: cut, not rounded).
   ASSERT_DOUBLE_EQ(waveTable.builtInForm[4].period, 2 * std::numbers::pi);
-  sim.marked.slot = 4;
-  sim.marked.isDrawn = false;
   const WaveFn f = waveTable.function[4];
-  runEditor({type('p'), check([&] {
-               ASSERT_EQ(editState.lastSample, 157);
-               EXPECT_DOUBLE_EQ(waveTable.period[3], 6.28);
-               EXPECT_TRUE(showsPeriod("Wave Period = 6.28  "));
-               EXPECT_TRUE(showsCount(0));
-               const std::vector<double> y = yTable(3, 157);
-               for (int i = 0; i <= 157; ++i) ASSERT_EQ(y[i], f(i / 25.0)) << i;
-               EXPECT_EQ(boxLit[85], 1);
-               EXPECT_EQ(boxLit[91], 1);
-             }),
-             type(GrKey_Escape), type(GrKey_Escape)});
-  EXPECT_EQ(sim.marked.slot, 3);
-  EXPECT_EQ(waveTable.companion[3], ZERO_SLOT);
-  EXPECT_EQ(waveTable.function[3], DrawnY);
-  // The marked wave itself is untouched.
-  EXPECT_TRUE(showsBuiltIn(4));
+  struct Case {
+    int ux, N;
+    double period;
+    const char* text;
+  };
+  for (const Case& c : {Case{25, 157, 6.28, "Wave Period = 6.28  "},
+                        Case{30, 188, 188 / 30.0, "Wave Period = 6.27  "}}) {
+    SCOPED_TRACE(c.ux);
+    sim.ux = c.ux;
+    recomputeMaxima(sim.W, sim.ux);
+    sim.marked.slot = 4;
+    sim.marked.isDrawn = false;
+    runEditor({type('p'), check([&] {
+                 ASSERT_EQ(editState.lastSample, c.N);
+                 EXPECT_DOUBLE_EQ(waveTable.period[3], c.period);
+                 EXPECT_TRUE(showsPeriod(c.text));
+                 EXPECT_TRUE(showsCount(0));
+                 const std::vector<double> y = yTable(3, c.N);
+                 for (int i = 0; i <= c.N; ++i) {
+                   ASSERT_EQ(y[i], f(static_cast<double>(i) / c.ux)) << i;
+                 }
+                 EXPECT_EQ(boxLit[85], 1);
+                 EXPECT_EQ(boxLit[91], 1);
+               }),
+               type(GrKey_Escape), type(GrKey_Escape)});
+    EXPECT_EQ(sim.marked.slot, 3);
+    EXPECT_EQ(waveTable.companion[3], ZERO_SLOT);
+    EXPECT_EQ(waveTable.function[3], DrawnY);
+    // The marked wave itself is untouched.
+    EXPECT_TRUE(showsBuiltIn(4));
+  }
 }
 
 TEST_F(WaveEditor, PickingUpYAloneDropsTheXCurve) {
@@ -370,8 +387,7 @@ TEST_F(WaveEditor, ReEnteringAfterOkContinuesTheEditing) {
                EXPECT_TRUE(showsCount(2));
                EXPECT_EQ(yTable(3, 59), edited);
              }),
-             type('s'), check([] { EXPECT_EQ(editState.ySmoothCount, 3); }), type('c'),
-             check([&] {
+             type('s'), check([] { EXPECT_EQ(editState.ySmoothCount, 3); }), type('c'), check([&] {
                // Back to the curve first drawn, not to the one picked up.
                ASSERT_EQ(editState.lastSample, 60);
                const std::vector<double> y = yTable(3, 60);
@@ -412,12 +428,19 @@ TEST_F(WaveEditor, ADrawnWaveMadeAtAnotherUxIsResampledOnPickUp) {
 TEST_F(WaveEditor, TheHelpPaneScrollsInEveryState) {
   helpTop = 10;
   DrawHelp(4, 0);
-  runEditor(join({{{100, [] { memdrv::wheel(-1); }}, check([] { EXPECT_EQ(helpTop, 11); }),
-                   type(GrKey_PageUp), type(GrKey_PageUp), check([] { EXPECT_EQ(helpTop, 9); })},
+  runEditor(join({{{100, [] { memdrv::wheel(-1); }},
+                   check([] { EXPECT_EQ(helpTop, 11); }),
+                   type(GrKey_PageUp),
+                   type(GrKey_PageUp),
+                   check([] { EXPECT_EQ(helpTop, 9); })},
                   drawY(30, 150, 160),
-                  {{100, [] { memdrv::wheel(1); }}, check([] { EXPECT_EQ(helpTop, 8); }),
-                   type(GrKey_PageDown), check([] { EXPECT_EQ(helpTop, 9); }), type('o'),
-                   {100, [] { memdrv::wheel(-1); }}, check([] { EXPECT_EQ(helpTop, 10); }),
+                  {{100, [] { memdrv::wheel(1); }},
+                   check([] { EXPECT_EQ(helpTop, 8); }),
+                   type(GrKey_PageDown),
+                   check([] { EXPECT_EQ(helpTop, 9); }),
+                   type('o'),
+                   {100, [] { memdrv::wheel(-1); }},
+                   check([] { EXPECT_EQ(helpTop, 10); }),
                    type('e')}}));
   EXPECT_EQ(sim.marked.slot, 3);
 }

@@ -23,8 +23,12 @@ using Curve = std::vector<double>;
 Curve tableOf(int index, int N) {
   return Curve(drawnStore.drawnTable[index], drawnStore.drawnTable[index] + N + 1);
 }
-Curve yOf(int N) { return tableOf(S, N); }
-Curve xOf(int N) { return tableOf(DRAWN_X_OFFSET + S, N); }
+Curve yOf(int N) {
+  return tableOf(S, N);
+}
+Curve xOf(int N) {
+  return tableOf(DRAWN_X_OFFSET + S, N);
+}
 
 class PanelOps : public ::testing::Test {
  protected:
@@ -173,8 +177,7 @@ TEST_F(PanelOps, KeysAtTheirLimitsDoNothing) {
   const std::vector<Case> cases = {
       {"d at the minimum length ux / 2", 12, [] { return ChangeLength(S, -1, false); }},
       {"D at the grid's width", 975, [] { return ChangeLength(S, +1, false); }},
-      {"c when the first length exceeds the grid",
-       40,
+      {"c when the first length exceeds the grid", 40,
        [] {
          editState.initialLast = gridWidth() + 2;
          return CancelChanges(S, false);
