@@ -64,7 +64,7 @@ void recordPoint(Trace& t, const GridGeometry& g, int row) {
 }
 
 // Columns cx..target on the straight line from the last point to endRow,
-// ending exactly at endRow.
+// the last of them at endRow (up to rounding of the steps).
 void drawSegment(Trace& t, const GridGeometry& g, int target, double endRow, int pointerRow) {
   const double slope = (endRow - t.raw[t.count - 1]) / (target - t.cx + 1);
   for (int col = t.cx; col <= target && t.count + 1 < t.room; ++col) {

@@ -26,8 +26,15 @@ work="$(mktemp -d)"
 xvfb_pid=""
 prog_pid=""
 cleanup() {
-  [ -n "$prog_pid" ] && kill "$prog_pid" 2>/dev/null && wait "$prog_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  set +e  # a process that already ended must not stop the rest
+  if [ -n "$prog_pid" ]; then
+    kill "$prog_pid" 2>/dev/null
+    wait "$prog_pid" 2>/dev/null
+  fi
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -43,7 +50,8 @@ for _ in $(seq 100); do
   sleep 0.05
 done
 [ -s "$work/display" ] || { echo "$0: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -n 1 "$work/display")"
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
 
 timeout 120 "$bin" </dev/null >"$work/program.out" 2>"$work/program.err" &
 prog_pid=$!
@@ -65,6 +73,11 @@ fi
 
 sleep "$wait_s"  # the start-up demonstration's 313 passes
 kill -0 "$prog_pid" 2>/dev/null || { echo "$0: the program ended" >&2; exit 1; }
+
+# The program draws its own pointer; put it on the empty panel area right
+# of the boxes, where it hides nothing.
+xdotool mousemove 1000 530
+sleep 0.3
 
 mkdir -p "$(dirname "$out")"
 import -window root "$work/shot.png"

@@ -187,3 +187,31 @@ e2e_wait_exit() {
     sleep 0.05
   done
 }
+
+# e2e_text SHOT X Y CELLS [--font 8|16] [--fg R,G,B]: the text that CELLS
+# glyph cells of the console font show at screen point (X, Y) (glyphs.py).
+e2e_text() { python3 "$(dirname "${BASH_SOURCE[0]}")/glyphs.py" text "$@"; }
+
+# e2e_expect_window TITLE W H [TIMEOUT_S]: waits for a visible window titled
+# exactly TITLE and checks that its client area is W x H; sets E2E_WID and
+# E2E_CX E2E_CY (the client area's screen corner).
+E2E_CX=0
+E2E_CY=0
+e2e_expect_window() {
+  local title="$1" w="$2" h="$3" timeout="${4:-10}" re cw ch n
+  re="$(printf '%s' "$title" | sed 's/[].[*^$()+?{}|\\]/\\&/g')"
+  e2e_wait_window "^${re}\$" "$timeout"
+  # The title and the new size reach the X server separately.
+  for n in $(seq 40); do
+    read -r E2E_CX E2E_CY cw ch <<<"$(e2e_client_geometry "$E2E_WID")"
+    [ "$cw $ch" = "$w $h" ] && return 0
+    sleep 0.05
+  done
+  e2e_fail "window '$title' has a ${cw}x${ch} client area, not ${w}x${h}"
+}
+
+# e2e_grid_box I BOXW BOXH PANEL_TOP: "X Y" of box I (0..20) of the control
+# panel in client coordinates: 7 columns of 3 boxes under a 12-row band.
+e2e_grid_box() {
+  echo "$(($1 / 3 * ($2 + 2))) $(($4 + 12 + $1 % 3 * ($3 + 2)))"
+}

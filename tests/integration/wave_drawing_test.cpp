@@ -83,8 +83,16 @@ class WaveDrawing : public ::testing::Test {
 TEST_F(WaveDrawing, HeldButtonDrawsOneColumnEvery40msAndEndsAtTheRightEdge) {
   const int row = 146;  // between grid lines
   at(20, [] { memdrv::buttonDown(1, 24, row); });
-  std::vector<int> drawn;
-  for (int k = 0; k < 4; ++k) at(2000 + 1000 * k, [&] { drawn.push_back(inkOnRow(row)); });
+  std::vector<int> drawn, pointer;
+  for (int k = 0; k < 4; ++k) {
+    at(2000 + 1000 * k, [&] {
+      drawn.push_back(inkOnRow(row));
+      pointer.push_back(memdrv::pointerX());
+    });
+  }
+  // A move to the right while the button is held: the pointer is brought
+  // back to the drawing column.
+  at(2500, [] { memdrv::motion(600, row); });
   DrawYCurve();
 
   const int N = g.xLast - g.gx0;
@@ -94,6 +102,7 @@ TEST_F(WaveDrawing, HeldButtonDrawsOneColumnEvery40msAndEndsAtTheRightEdge) {
   // 25 columns a second, after the 400 ms that follow the press.
   ASSERT_EQ(drawn.size(), 4u);
   for (int k = 1; k < 4; ++k) EXPECT_EQ(drawn[k] - drawn[k - 1], 25);
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(pointer[k], g.gx0 + drawn[k]) << "on the next column";
   EXPECT_NEAR(static_cast<double>(memdrv::now() - t0), 400 + 40.0 * (N - 1), 60);
   // Every sample is the held row, the closing one too; the wave is installed.
   for (int i = 0; i <= N; ++i) ASSERT_DOUBLE_EQ(yTable()[i], yValue(row)) << i;
@@ -179,9 +188,18 @@ TEST_F(WaveDrawing, ClickToTheRightDrawsAStraightSegmentEndingAtTheClick) {
   // A brief click starts the curve at row 150; a click 30 columns on at row
   // 160 joins it by a straight line (slope 1/3); a key ends.
   at(20, [] { memdrv::click(1, 24, 150); });
+  // With the button up the pointer is free to the right of the last point,
+  // and kept on the next column to the left of it.
+  int right = 0, left = 0;
+  at(300, [] { memdrv::motion(80, 150); });
+  at(350, [&] { right = memdrv::pointerX(); });
+  at(360, [] { memdrv::motion(5, 150); });
+  at(400, [&] { left = memdrv::pointerX(); });
   at(600, [] { memdrv::click(1, 24 + 30, 160); });
   at(1200, [] { memdrv::key('k'); });
   DrawYCurve();
+  EXPECT_EQ(right, 80);
+  EXPECT_EQ(left, 25);
   const int N = 31;
   ASSERT_EQ(editState.lastSample, N);
   // Sample i is column gx0 + N - i.

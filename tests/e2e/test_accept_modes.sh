@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Start-up and the graphics modes on four screens. The window opens in the
+# largest mode that fits; keys typed during the start-up demonstration are
+# ignored (F2 sent at once changes nothing) and the demonstration ends with
+# the delay read-out (box 16, after "dly=") showing 1. Then F1..F5 and F6
+# give the titles and client sizes of the fitted and of the standard mode
+# tables; F-keys above the best mode act as the best one.
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+
+T="KORVELANDE 5.4.2g RV"
+T0="KORVELANDE  5.4.2g RV"
+
+# run_screen SIZE BEST_TITLE BOXW BOXH PANEL_TOP STEPS...: each step is
+# "KEY|TITLE|WxH".
+run_screen() {
+  local size="$1" best="$2" bw="$3" bh="$4" top="$5"
+  shift 5
+  local sw="${size%x*}" shh="${size#*x}" step key title wh bx by sw5 got
+  e2e_start_x "$size"
+  e2e_start_program
+  e2e_wait_window '^KORVELANDE' 10
+  xdotool key F2 # during the demonstration: ignored
+  e2e_expect_window "$best" "$sw" "$shh"
+  [ "$E2E_CX $E2E_CY" = "0 0" ] || e2e_fail "$size: the best mode is not at (0, 0)"
+  sleep 2
+  kill -0 "$E2E_PROG_PID" 2>/dev/null || e2e_fail "$size: the program ended during the demonstration"
+  got="$(xdotool getwindowname "$E2E_WID")"
+  [ "$got" = "$best" ] || e2e_fail "$size: F2 during the demonstration acted: title '$got'"
+  local shot="$E2E_ART/after-demo-$size.png"
+  e2e_screenshot "$shot"
+  read -r bx by <<<"$(e2e_grid_box 16 "$bw" "$bh" "$top")"
+  sw5=$((bw / 5 + 2))
+  got="$(e2e_text "$shot" $((bx + sw5 + 6)) $((by + (bh - 16) / 2)) 8)"
+  [ "$got" = "dly=1   " ] || e2e_fail "$size: box 16 reads '$got' after the demonstration (see $shot)"
+  e2e_log "$size: '$best', demonstration over, box 16 reads '$got'"
+  for step in "$@"; do
+    IFS='|' read -r key title wh <<<"$step"
+    xdotool key "$key"
+    e2e_expect_window "$title" "${wh%x*}" "${wh#*x}" 5
+    e2e_log "$size: $key -> '$title' ${wh}"
+    # The title shows at the first of the two switches; input that comes
+    # before the second one has set the mouse up again is dropped.
+    sleep 0.3
+  done
+  e2e_screenshot "$E2E_ART/last-$size.png"
+  xdotool key Escape
+  sleep 0.3
+  xdotool key y
+  e2e_wait_exit 5
+  [ "$E2E_STATUS" = 0 ] || e2e_fail "$size: exit status after Escape y: $E2E_STATUS"
+  [ -s "$E2E_ERR" ] && e2e_fail "$size: the program wrote to its error stream"
+  e2e_cleanup
+}
+
+# 640x480: best mode 2; F4 and F5 act as F3; F6 gives the standard sizes with
+# the fixed titles (mode 1 becomes 640x480, mode 0 320x200) and back.
+run_screen 640x480 "$T 640x480" 89 42 288 \
+  "F1|$T0 320x250|320x250" "F2|$T 640x400|640x400" "F5|$T 640x480|640x480" \
+  "F1|$T0 320x250|320x250" "F4|$T 640x480|640x480" "F6|$T 640x480-1|640x480" \
+  "F2|$T 640x480-0|640x480" "F1|$T0 320x200|320x200" "F6|$T0 320x250|320x250"
+
+# 800x600: best mode 3; F5 acts as F4.
+run_screen 800x600 "$T 800x600" 89 42 392 \
+  "F1|$T0 320x250|320x250" "F5|$T 800x600|800x600" "F3|$T 640x480|640x480" \
+  "F2|$T 640x400|640x400" "F6|$T 640x480-0|640x480" "F4|$T 800x600|800x600" \
+  "F6|$T 800x600|800x600"
+
+# 1024x768: every mode; mode 3 is 800x648 until F6.
+run_screen 1024x768 "$T 1024x768" 100 50 392 \
+  "F4|$T 800x648|800x648" "F3|$T 640x480|640x480" "F1|$T0 320x250|320x250" \
+  "F2|$T 640x400|640x400" "F5|$T 1024x768|1024x768" "F6|$T 1024x768|1024x768" \
+  "F4|$T 800x600|800x600" "F6|$T 800x648|800x648"
+
+# 1920x1080: the fitted modes grow with the screen; F6 then F3 gives the
+# fixed title of the standard mode 2.
+run_screen 1920x1080 "$T 1920x1080" 100 50 704 \
+  "F3|$T 960x675|960x675" "F4|$T 1500x891|1500x891" "F1|$T0 320x250|320x250" \
+  "F2|$T 640x400|640x400" "F6|$T 640x480-0|640x480" "F3|$T 640x480-1|640x480" \
+  "F6|$T 960x675|960x675" "F5|$T 1920x1080|1920x1080"
+e2e_log "PASS"
