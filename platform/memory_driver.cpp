@@ -2,6 +2,7 @@
 // that sleeps advance at once, and input injected by the test.
 #include "platform/memory_driver.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -36,7 +37,12 @@ struct MemState {
   int winX = 0, winY = 0, winW = 0, winH = 0;
   std::string winTitle;
   int presents = 0;
-  std::vector<std::uint32_t> pixels;
+  std::vector<std::uint32_t> pixels;  // converted on demand from the kept frame
+  std::vector<std::uint8_t> shownFrame;
+  int shownW = 0, shownH = 0;
+  std::uint32_t shownPalette[256] = {};
+  gr_internal::CursorState shownCursor;
+  bool converted = true;
   int ptrX = 0, ptrY = 0;  // the system pointer: last motion, click or warp
 };
 
@@ -62,16 +68,37 @@ class MemoryDriver final : public gr_internal::Driver, public MemState {
     return true;
   }
   void setTitle(const char* title) override { winTitle = title ? title : ""; }
+  // Keeps what a window would show - the frame, the palette and the pointer
+  // at this moment - and converts it only when a test asks: the program
+  // presents far more often than tests look.
   void present(const GrContext& screen, const std::uint32_t* palette,
                const gr_internal::CursorState& cursor) override {
-    pixels.assign(static_cast<std::size_t>(screen.w) * screen.h, 0);
-    if (screen.w > 0 && screen.h > 0) {
-      gr_internal::convertFrame(screen, palette, pixels.data(), screen.w);
-      if (cursor.shown) {
-        gr_internal::drawCursor(cursor, pixels.data(), screen.w, screen.h, screen.w);
-      }
-    }
+    const std::size_t n = static_cast<std::size_t>(screen.w) * screen.h;
+    shownFrame.assign(screen.pixels, screen.pixels + (screen.pixels ? n : 0));
+    shownW = screen.pixels ? screen.w : 0;
+    shownH = screen.pixels ? screen.h : 0;
+    std::copy(palette, palette + 256, shownPalette);
+    shownCursor = cursor;
+    converted = false;
     ++presents;
+  }
+
+  const std::vector<std::uint32_t>& presentedPixels() {
+    if (!converted) {
+      pixels.assign(static_cast<std::size_t>(shownW) * shownH, 0);
+      if (shownW > 0 && shownH > 0) {
+        GrContext frame;
+        frame.w = shownW;
+        frame.h = shownH;
+        frame.pixels = shownFrame.data();
+        gr_internal::convertFrame(frame, shownPalette, pixels.data(), shownW);
+        if (shownCursor.shown) {
+          gr_internal::drawCursor(shownCursor, pixels.data(), shownW, shownH, shownW);
+        }
+      }
+      converted = true;
+    }
+    return pixels;
   }
   void pump() override {
     runDueActions(clock);
@@ -261,7 +288,7 @@ int presentCount() {
   return drv().presents;
 }
 const std::vector<std::uint32_t>& presented() {
-  return drv().pixels;
+  return drv().presentedPixels();
 }
 int pointerX() {
   return drv().ptrX;
