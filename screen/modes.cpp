@@ -114,10 +114,11 @@ void lightStateBoxes(int k) {
   ToggleKeyBox(sim.dt == 0 ? kBoxPause : kBoxPlay);
   ToggleKeyBox(kBoxFirstMode + k);
   if (k != 0) {
-    if (sim.nClocks != 0) {
-      if (sim.showClockValues == 0) ToggleKeyBox(kBoxClockValues);
-      if (sim.showClockLabels == 0) ToggleKeyBox(kBoxClockLabels);
-    }
+    // By the flags alone, with or without clocks: 'k' can remove the last
+    // clock and leave its labels hidden, and the next clock must find the
+    // boxes telling the truth.
+    if (sim.showClockValues == 0) ToggleKeyBox(kBoxClockValues);
+    if (sim.showClockLabels == 0) ToggleKeyBox(kBoxClockLabels);
     ToggleKeyBox(kBoxShowS0);
     ToggleKeyBox(kBoxShowMoving);
   }

@@ -82,7 +82,9 @@ TEST(ModeSwitch, LightsTheBoxesOfTheCurrentState) {
     std::initializer_list<int> lit;
   } cases[] = {
       {4, 0.01, 0, 1, 1, {32, 39, 57, 58}},
-      {3, 0.0, 0, 0, 0, {31, 38, 57, 58}},  // no clocks: their flags are not shown
+      // No clocks left ('k' removed the last): the hidden labels still show,
+      // so that the next clock finds its boxes right.
+      {3, 0.0, 0, 0, 0, {31, 38, 48, 51, 57, 58}},
       {2, 0.02, 3, 0, 1, {32, 37, 48, 57, 58}},
       {1, 0.02, 3, 1, 0, {32, 36, 51, 57, 58}},
       {0, 0.0, 3, 0, 0, {31, 35}},  // mode 0 shows only p/P and F1

@@ -45,8 +45,8 @@ void operator delete[](void* p, std::size_t) noexcept {
 
 int main(int argc, char** argv) {
   const long passes = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 10'000'000;
-  const auto seed = static_cast<std::uint32_t>(argc > 2 ? std::strtoul(argv[2], nullptr, 10)
-                                                        : 20261218u);
+  const auto seed =
+      static_cast<std::uint32_t>(argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 20261218u);
   const long samples = argc > 3 ? std::strtol(argv[3], nullptr, 10) : 20;
   const auto t0 = std::chrono::steady_clock::now();
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -30,14 +31,14 @@ struct NamedKey {
   int code;
 };
 constexpr NamedKey KEY_NAMES[] = {
-    {"Up", GrKey_Up},       {"Down", GrKey_Down},         {"Left", GrKey_Left},
-    {"Right", GrKey_Right}, {"PgUp", GrKey_PageUp},       {"PgDn", GrKey_PageDown},
-    {"Home", GrKey_Home},   {"End", GrKey_End},           {"Esc", GrKey_Escape},
-    {"Enter", GrKey_Return}, {"Bksp", GrKey_Backspace},   {"Tab", GrKey_Tab},
-    {"Space", ' '},         {"F1", GrKey_F1},             {"F2", GrKey_F2},
-    {"F3", GrKey_F3},       {"F4", GrKey_F4},             {"F5", GrKey_F5},
-    {"F6", GrKey_F6},       {"F7", GrKey_F7},             {"F8", GrKey_F8},
-    {"F9", GrKey_F9},       {"F10", GrKey_F10},           {"F11", GrKey_F11},
+    {"Up", GrKey_Up},        {"Down", GrKey_Down},      {"Left", GrKey_Left},
+    {"Right", GrKey_Right},  {"PgUp", GrKey_PageUp},    {"PgDn", GrKey_PageDown},
+    {"Home", GrKey_Home},    {"End", GrKey_End},        {"Esc", GrKey_Escape},
+    {"Enter", GrKey_Return}, {"Bksp", GrKey_Backspace}, {"Tab", GrKey_Tab},
+    {"Space", ' '},          {"F1", GrKey_F1},          {"F2", GrKey_F2},
+    {"F3", GrKey_F3},        {"F4", GrKey_F4},          {"F5", GrKey_F5},
+    {"F6", GrKey_F6},        {"F7", GrKey_F7},          {"F8", GrKey_F8},
+    {"F9", GrKey_F9},        {"F10", GrKey_F10},        {"F11", GrKey_F11},
     {"F12", GrKey_F12},
 };
 
@@ -194,7 +195,7 @@ bool parse(const std::string& text, std::vector<Action>* out, std::string* error
   while (std::getline(in, raw)) {
     ++lineNo;
     std::string line = raw;
-    if (const auto hash = line.find(" #"); hash != std::string::npos) line.resize(hash);
+    if (const auto hash = line.find(" # "); hash != std::string::npos) line.resize(hash);
     std::istringstream words(line);
     std::string first;
     if (!(words >> first) || first[0] == '#') continue;
@@ -238,7 +239,8 @@ bool load(const std::string& path, std::vector<Action>* out, std::string* error)
   return parse(all.str(), out, error);
 }
 
-Result play(const std::vector<Action>& actions, int w, int h, long maxPasses) {
+Result play(const std::vector<Action>& actions, int w, int h, long maxPasses,
+            void (*afterPass)(long pass)) {
   Result r;
   std::string console;
   memdrv::use(w, h);
@@ -259,9 +261,11 @@ Result play(const std::vector<Action>& actions, int w, int h, long maxPasses) {
     ++r.seen.passes;
     r.checksums.push_back(rnduser::screenChecksum());
     observe(r.seen);
+    if (afterPass) afterPass(r.seen.passes);
     if (running && lastDispatchedKey() == GrKey_Escape) ++r.seen.escapesAnswered;
     if (r.seen.badInvariantPass == 0 && !rnduser::checkInvariants(&why)) {
       r.seen.badInvariantPass = static_cast<std::uint64_t>(r.seen.passes);
+      std::snprintf(r.seen.badInvariant, sizeof r.seen.badInvariant, "%s", why.c_str());
     }
     if (!running) {
       r.seen.ended = true;

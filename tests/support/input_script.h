@@ -1,7 +1,8 @@
 // Recorded input scripts: raw user actions with the virtual time at which the
 // layer sees them, played through the memory driver into the real program.
 //
-// One action a line, "<ms> <action> <arguments>"; '#' starts a comment.
+// One action a line, "<ms> <action> <arguments>"; a line starting with '#'
+// is a comment, and so is the rest of a line from " # " on.
 //   key <k>             one character, a name (Up Down Left Right PgUp PgDn
 //                       Home End Esc Enter Bksp Tab Space F1..F12) or #<code>
 //   text <bytes>        the rest of the line, one key per byte; \r \b \\ escapes
@@ -35,20 +36,21 @@ bool load(const std::string& path, std::vector<Action>* out, std::string* error)
 // What one play of a script went through, pass by pass.
 struct Seen {
   long passes = 0;
-  bool ended = false;        // the program ended (close box or exit question)
+  bool ended = false;  // the program ended (close box or exit question)
   bool allActionsRun = false;
-  int modes = 0;             // bit m: graphics mode m was current after some pass
-  int components = 0;        // bit m: component mode m was selected
-  int backgrounds = 0;       // distinct animation backgrounds seen (up to 3)
+  int modes = 0;        // bit m: graphics mode m was current after some pass
+  int components = 0;   // bit m: component mode m was selected
+  int backgrounds = 0;  // distinct animation backgrounds seen (up to 3)
   bool s2Shown = false, twinsReturn = false, followS1 = false, layoutToggled = false;
   bool setBase12 = false, paused = false, marked = false;
   int maxClocks = 0, maxHelpTop = 0, maxDly = 0;
   double maxAbsV1 = 0, maxAbsV2 = 0, maxOrigin = 0;
-  int escapesAnswered = 0;  // passes that dispatched Escape and the program went on
+  int escapesAnswered = 0;   // passes that dispatched Escape and the program went on
   int editorSlotsDrawn = 0;  // drawn waves present at the end
   double finalC = 0;
   int dialogChanged = 0;
-  std::uint64_t badInvariantPass = 0;  // 1 + the first pass an invariant failed, or 0
+  std::uint64_t badInvariantPass = 0;  // the first pass after which an invariant failed, or 0
+  char badInvariant[120] = {};         // what failed then
 };
 
 struct Result {
@@ -59,11 +61,13 @@ struct Result {
 // Starts the program on a fresh memory driver of w x h and plays the actions,
 // the clock advancing 1 ms before every pass besides the program's own
 // sleeps, until the program ends or maxPasses. Console output is captured.
-Result play(const std::vector<Action>& actions, int w, int h, long maxPasses);
+// afterPass, when given, is called after every pass with its number.
+Result play(const std::vector<Action>& actions, int w, int h, long maxPasses,
+            void (*afterPass)(long pass) = nullptr);
 
 // play() in a child process of its own, so that every run starts from a
 // fresh program; false with *error if the child failed.
-bool playInChild(const std::vector<Action>& actions, int w, int h, long maxPasses,
-                 Result* out, std::string* error);
+bool playInChild(const std::vector<Action>& actions, int w, int h, long maxPasses, Result* out,
+                 std::string* error);
 
 }  // namespace script

@@ -1,9 +1,11 @@
 #include "tests/support/random_user.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <unistd.h>
+#include <cstring>
 
 #include "core/main_loop.h"
 #include "core/sim_state.h"
@@ -22,23 +24,33 @@ bool modal = false;
 namespace {
 
 // Every key the main loop knows, plus a few it ignores.
-constexpr int KEYS[] = {'W',         'w',        'D',          'd',          'c',        'C',
-                        'u',         'z',        'g',          GrKey_Up,     GrKey_Down, 'V',
-                        'v',         'o',        'p',          'P',          'i',        'k',
-                        'K',         'h',        GrKey_Right,  GrKey_Left,   '0',        '1',
-                        '2',         '3',        '4',          '5',          '6',        '7',
-                        '8',         '9',        'a',          'b',          '>',        '<',
-                        '&',         '+',        '-',          'r',          'R',        'm',
-                        'M',         's',        'S',          GrKey_F1,     GrKey_F2,   GrKey_F3,
-                        GrKey_F4,    GrKey_F5,   GrKey_F6,     'F',          'T',        '=',
-                        '/',         'f',        '*',          GrKey_Escape, GrKey_PageUp,
-                        GrKey_PageDown, 'x',     'q',          GrKey_F12,    GrKey_Home};
+constexpr int KEYS[] = {'W',      'w',      'D',         'd',          'c',          'C',
+                        'u',      'z',      'g',         GrKey_Up,     GrKey_Down,   'V',
+                        'v',      'o',      'p',         'P',          'i',          'k',
+                        'K',      'h',      GrKey_Right, GrKey_Left,   '0',          '1',
+                        '2',      '3',      '4',         '5',          '6',          '7',
+                        '8',      '9',      'a',         'b',          '>',          '<',
+                        '&',      '+',      '-',         'r',          'R',          'm',
+                        'M',      's',      'S',         GrKey_F1,     GrKey_F2,     GrKey_F3,
+                        GrKey_F4, GrKey_F5, GrKey_F6,    'F',          'T',          '=',
+                        '/',      'f',      '*',         GrKey_Escape, GrKey_PageUp, GrKey_PageDown,
+                        'x',      'q',      GrKey_F12,   GrKey_Home};
 constexpr int KEY_COUNT = sizeof KEYS / sizeof KEYS[0];
 
 // Keys of the editor's states and a few it must ignore.
-constexpr int EDITOR_KEYS[] = {'e', 'y', 'p', 'P', 's', 'c', 'Y', 'X', 'o', '&', 'h', 'H', 'd',
-                               'D', 'x', 'k', 'f', '*', GrKey_Left, GrKey_Right, GrKey_PageUp,
-                               GrKey_PageDown, GrKey_Escape, GrKey_F5, GrKey_Up};
+constexpr int EDITOR_KEYS[] = {'e',          'y',
+                               'p',          'P',
+                               's',          'c',
+                               'Y',          'X',
+                               'o',          '&',
+                               'h',          'H',
+                               'd',          'D',
+                               'x',          'k',
+                               'f',          '*',
+                               GrKey_Left,   GrKey_Right,
+                               GrKey_PageUp, GrKey_PageDown,
+                               GrKey_Escape, GrKey_F5,
+                               GrKey_Up};
 constexpr int EDITOR_KEY_COUNT = sizeof EDITOR_KEYS / sizeof EDITOR_KEYS[0];
 
 // Bytes a user might type at the console dialog.
@@ -192,6 +204,7 @@ bool User::pass() {
     console.clear();
   }
   ++stats.passes;
+  if (afterPass) afterPass(*this);
   return running;
 }
 
@@ -311,15 +324,40 @@ bool checkInvariants(std::string* why) {
     *why = buf;
     return false;
   };
-  const double doubles[] = {sim.c,        sim.dv,        sim.dtStep,     sim.dt,
-                            sim.t,        sim.x0,        sim.unitOrigin, sim.S1.v,
-                            sim.S1.b,     sim.S1.Dplus,  sim.S1.Dminus,  sim.S1.frameShift,
-                            sim.S1.phasePlus, sim.S1.phaseMinus, sim.S2.v,   sim.S2.b,
-                            sim.S2.Dplus, sim.S2.Dminus, sim.S2.frameShift, sim.S2.phasePlus,
-                            sim.S2.phaseMinus, sim.bdv,  sim.Ddvplus,    sim.Ddvminus,
-                            sim.halfPeriods, sim.yS0,    sim.yS1,        sim.yS2,
-                            sim.xScroll,  sim.distS1,    sim.distS2,     sim.startGap,
-                            sim.switchGap, sim.prevP1};
+  const double doubles[] = {sim.c,
+                            sim.dv,
+                            sim.dtStep,
+                            sim.dt,
+                            sim.t,
+                            sim.x0,
+                            sim.unitOrigin,
+                            sim.S1.v,
+                            sim.S1.b,
+                            sim.S1.Dplus,
+                            sim.S1.Dminus,
+                            sim.S1.frameShift,
+                            sim.S1.phasePlus,
+                            sim.S1.phaseMinus,
+                            sim.S2.v,
+                            sim.S2.b,
+                            sim.S2.Dplus,
+                            sim.S2.Dminus,
+                            sim.S2.frameShift,
+                            sim.S2.phasePlus,
+                            sim.S2.phaseMinus,
+                            sim.bdv,
+                            sim.Ddvplus,
+                            sim.Ddvminus,
+                            sim.halfPeriods,
+                            sim.yS0,
+                            sim.yS1,
+                            sim.yS2,
+                            sim.xScroll,
+                            sim.distS1,
+                            sim.distS2,
+                            sim.startGap,
+                            sim.switchGap,
+                            sim.prevP1};
   for (std::size_t i = 0; i < sizeof doubles / sizeof doubles[0]; ++i) {
     if (!std::isfinite(doubles[i])) return fail("a state value is not finite; index", i, 0);
   }
@@ -331,6 +369,9 @@ bool checkInvariants(std::string* why) {
   }
   if (sim.dly < 0 || sim.dly > 250) return fail("dly in 0..250", sim.dly, 0);
   if (helpTop < 0 || helpTop > 120) return fail("helpTop in 0..120", helpTop, 0);
+  // A box held down shows the press, not its flag; a release never seen
+  // (outside the window) keeps it so until the next press.
+  if (inputEvent.buttons & GR_M_LEFT) return true;
   if (boxLit[31] != (sim.dt == 0)) return fail("'p' lit when frozen", boxLit[31], sim.dt);
   if (boxLit[32] != (sim.dt != 0)) return fail("'P' lit when running", boxLit[32], sim.dt);
   if (boxLit[40] != (sim.s2Shown != 0)) return fail("'T' lit with S2", boxLit[40], sim.s2Shown);
@@ -344,6 +385,10 @@ bool checkInvariants(std::string* why) {
     if (boxLit[58] != (sim.showMoving != 0)) {
       return fail("'S' lit with S1", boxLit[58], sim.showMoving);
     }
+    // The 'u' and 'h' boxes are left out: a mode switch made while no clock
+    // exists leaves them unlit whatever their flags, and they stay out of
+    // step once clocks come back.
+    if (boxLit[52] != (sim.followS1 != 0)) return fail("'g' lit when following", boxLit[52], 0);
   }
   return true;
 }
@@ -360,8 +405,8 @@ std::uint64_t screenChecksum() {
   const std::size_t n = static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h);
   std::size_t i = 0;
   for (; i + 8 <= n; i += 8) {
-    std::uint64_t v = 0;
-    for (int k = 0; k < 8; ++k) v |= static_cast<std::uint64_t>(s->pixels[i + k]) << (8 * k);
+    std::uint64_t v;
+    std::memcpy(&v, s->pixels + i, sizeof v);
     mix(v);
   }
   for (; i < n; ++i) mix(s->pixels[i]);

@@ -24,7 +24,6 @@ struct Stats {
   long dialogRuns = 0;
   long exitQuestions = 0;
   long modeSwitches = 0;
-  long floods = 0;
 };
 
 struct User {
@@ -52,6 +51,8 @@ struct User {
   // One hold in this many lasts long enough to repeat (300..700 ms); the
   // others are quick. Long soaks raise it to save virtual time.
   int longHoldOneIn = 2;
+  // Called after every pass, when set.
+  void (*afterPass)(User& user) = nullptr;
 };
 
 // Checks what must hold after every pass; on failure returns false and puts
