@@ -215,3 +215,50 @@ e2e_expect_window() {
 e2e_grid_box() {
   echo "$(($1 / 3 * ($2 + 2))) $(($4 + 12 + $1 % 3 * ($3 + 2)))"
 }
+
+# e2e_count_colour FILE "R G B" X Y W H: pixels of that colour in the region.
+e2e_count_colour() {
+  local file="$1" rgb="$2"
+  /usr/bin/convert "$file" -crop "${5}x${6}+${3}+${4}" +repage -depth 8 rgb:- | python3 -c '
+import sys
+want = bytes(int(v) for v in sys.argv[1].split())
+data = sys.stdin.buffer.read()
+print(sum(1 for i in range(0, len(data), 3) if data[i:i + 3] == want))' "$rgb"
+}
+
+# e2e_pty_runner: writes a runner that starts a program with all three
+# standard streams on a pseudo-terminal, copies what it writes there to a
+# log and ends with the program's exit status; prints the runner's path.
+#   python3 "$(e2e_pty_runner)" LOG PROGRAM
+e2e_pty_runner() {
+  local runner="$E2E_ART/pty_run.py"
+  cat >"$runner" <<'PY'
+import os, pty, sys
+log = open(sys.argv[1], "wb")
+pid, fd = pty.fork()
+if pid == 0:
+    os.execv(sys.argv[2], [sys.argv[2]])
+while True:
+    try:
+        data = os.read(fd, 4096)
+    except OSError:
+        break
+    if not data:
+        break
+    log.write(data)
+    log.flush()
+_, status = os.waitpid(pid, 0)
+sys.exit(os.waitstatus_to_exitcode(status))
+PY
+  echo "$runner"
+}
+
+# e2e_log_has LOG TEXT [TIMEOUT_S]: waits until the log holds TEXT (bytes).
+e2e_log_has() {
+  local log="$1" text="$2" timeout="${3:-5}"
+  for _ in $(seq $((timeout * 20))); do
+    grep -qF -- "$text" "$log" 2>/dev/null && return 0
+    sleep 0.05
+  done
+  return 1
+}

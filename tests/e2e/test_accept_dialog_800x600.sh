@@ -36,37 +36,9 @@ for y in range(len(d) // 48):
 print(bad)'
 }
 
-# The program with all three standard streams on a pseudo-terminal; what it
-# writes there is copied to the log. Ends with the program's exit status.
-PTY_RUNNER="$E2E_ART/pty_run.py"
-cat >"$PTY_RUNNER" <<'PY'
-import os, pty, sys
-log = open(sys.argv[1], "wb")
-pid, fd = pty.fork()
-if pid == 0:
-    os.execv(sys.argv[2], [sys.argv[2]])
-while True:
-    try:
-        data = os.read(fd, 4096)
-    except OSError:
-        break
-    if not data:
-        break
-    log.write(data)
-    log.flush()
-_, status = os.waitpid(pid, 0)
-sys.exit(os.waitstatus_to_exitcode(status))
-PY
+PTY_RUNNER="$(e2e_pty_runner)"
 
-# log_has TEXT [TIMEOUT_S]: waits until the console log holds TEXT (bytes).
-log_has() {
-  local text="$1" timeout="${2:-5}"
-  for _ in $(seq $((timeout * 20))); do
-    grep -qF -- "$text" "$LOG" 2>/dev/null && return 0
-    sleep 0.05
-  done
-  return 1
-}
+log_has() { e2e_log_has "$LOG" "$@"; }
 
 e2e_start_x 800x600
 E2E_OUT="$E2E_ART/program.out"

@@ -24,13 +24,7 @@ read -r DX DY <<<"$(e2e_grid_box 16 $BW $BH $TOP)"
 DX=$((DX + BW / 5 + 2 + 6)) DY=$((DY + (BH - 16) / 2)) # after "dly="
 
 # count SHOT R,G,B X Y W H: pixels of that colour in the region.
-count() {
-  /usr/bin/convert "$1" -crop "${5}x${6}+${3}+${4}" +repage -depth 8 rgb:- | python3 -c '
-import sys
-want = bytes(int(v) for v in sys.argv[1].split(","))
-d = sys.stdin.buffer.read()
-print(sum(1 for i in range(0, len(d), 3) if d[i:i + 3] == want))' "$2"
-}
+count() { e2e_count_colour "$1" "${2//,/ }" "${@:3}"; }
 
 # mark_mismatch SHOT: points of the 8 x 16 cell at (10, 1) of the slot's box
 # that contradict the glyph "d" drawn green on taupe (the lit box); the green

@@ -20,15 +20,6 @@ PANEL_Y=404
 PANEL_W=100
 PANEL_H=50
 
-# count_colour FILE "R G B" X Y W H: pixels of that colour in the region.
-count_colour() {
-  local file="$1" rgb="$2"
-  /usr/bin/convert "$file" -crop "${5}x${6}+${3}+${4}" +repage -depth 8 rgb:- | python3 -c '
-import sys
-want = bytes(int(v) for v in sys.argv[1].split())
-data = sys.stdin.buffer.read()
-print(sum(1 for i in range(0, len(data), 3) if data[i:i + 3] == want))' "$rgb"
-}
 
 # shot NAME: a screenshot of the client area, once the picture has settled.
 shot() {
@@ -41,13 +32,13 @@ shot() {
 clocks_on_rows() {
   local out="" y
   for y in "${ROWS[@]}"; do
-    out+="$(count_colour "$1" "$GREY" 0 $((y - 3)) 1024 7) "
-    out+="$(count_colour "$1" "$BROWN" 0 $((y - 80)) 1024 66) "
+    out+="$(e2e_count_colour "$1" "$GREY" 0 $((y - 3)) 1024 7) "
+    out+="$(e2e_count_colour "$1" "$BROWN" 0 $((y - 80)) 1024 66) "
   done
   echo "$out"
 }
 
-panel_frame() { count_colour "$1" "$TEAL" "$PANEL_X" "$PANEL_Y" $((PANEL_W + 1)) 1; }
+panel_frame() { e2e_count_colour "$1" "$TEAL" "$PANEL_X" "$PANEL_Y" $((PANEL_W + 1)) 1; }
 
 e2e_start_x 1024x768
 e2e_start_program

@@ -22,21 +22,12 @@ box_y() { echo $((404 + $1 % 3 * 52)); }
 OK_X=573
 OK_Y=517
 
-# count_colour FILE "R G B" X Y W H: pixels of that colour in the region.
-count_colour() {
-  local file="$1" rgb="$2"
-  /usr/bin/convert "$file" -crop "${5}x${6}+${3}+${4}" +repage -depth 8 rgb:- | python3 -c '
-import sys
-want = bytes(int(v) for v in sys.argv[1].split())
-data = sys.stdin.buffer.read()
-print(sum(1 for i in range(0, len(data), 3) if data[i:i + 3] == want))' "$rgb"
-}
 
 # lit_box FILE: the wave box drawn lit (taupe background): the current wave.
 lit_box() {
   local i best=-1 most=0 n
   for i in $(seq 0 11); do
-    n=$(count_colour "$1" "120 100 100" "$(box_x "$i")" "$(box_y "$i")" 100 50)
+    n=$(e2e_count_colour "$1" "120 100 100" "$(box_x "$i")" "$(box_y "$i")" 100 50)
     if [ "$n" -gt "$most" ]; then
       most=$n
       best=$i
@@ -96,8 +87,8 @@ e2e_log "before: current wave in box $box, its mark cell differs from \"d\" in $
 
 xdotool key f
 shot editor
-grid=$(count_colour "$E2E_ART/editor.png" "$BROWN" 0 36 1024 1)
-frame=$(count_colour "$E2E_ART/editor.png" "$ORANGE" 408 404 306 156)
+grid=$(e2e_count_colour "$E2E_ART/editor.png" "$BROWN" 0 36 1024 1)
+frame=$(e2e_count_colour "$E2E_ART/editor.png" "$ORANGE" 408 404 306 156)
 e2e_log "editor: $grid brown grid pixels, $frame orange frame pixels"
 [ "$grid" -gt 900 ] || e2e_fail "no grid in the animation area (see editor.png)"
 [ "$frame" -gt 50 ] || e2e_fail "no orange frame in the editor panel (see editor.png)"
@@ -112,8 +103,8 @@ xdotool mousemove 40 260
 sleep 0.5
 # While drawing: the title on the first row, the status under the grid.
 e2e_screenshot "$E2E_ART/drawing.png"
-title=$(count_colour "$E2E_ART/drawing.png" "128 128 128" 0 0 1024 16)
-status=$(count_colour "$E2E_ART/drawing.png" "128 128 128" 0 361 1024 16)
+title=$(e2e_count_colour "$E2E_ART/drawing.png" "128 128 128" 0 0 1024 16)
+status=$(e2e_count_colour "$E2E_ART/drawing.png" "128 128 128" 0 361 1024 16)
 e2e_log "drawing: $title title pixels, $status status pixels"
 [ "$title" -gt 300 ] || e2e_fail "no title while drawing (see drawing.png)"
 [ "$status" -gt 300 ] || e2e_fail "no status text while drawing (see drawing.png)"
@@ -124,10 +115,10 @@ xdotool mouseup 1
 sleep 0.1
 xdotool key k
 shot drawn
-ink=$(count_colour "$E2E_ART/drawn.png" "$WHITE" "$GX0" 36 300 321)
+ink=$(e2e_count_colour "$E2E_ART/drawn.png" "$WHITE" "$GX0" 36 300 321)
 e2e_log "drawn: $ink white curve pixels on the grid"
 [ "$ink" -gt 40 ] || e2e_fail "no curve on the grid after the drag (see drawn.png)"
-title=$(count_colour "$E2E_ART/drawn.png" "128 128 128" 0 361 1024 16)
+title=$(e2e_count_colour "$E2E_ART/drawn.png" "128 128 128" 0 361 1024 16)
 [ "$title" -gt 100 ] || e2e_fail "no period text under the grid (see drawn.png)"
 
 # ok (box 93) with a y curve only offers x, d and e; e leaves.
@@ -143,8 +134,8 @@ e2e_log "back: box $box mark cell differs from \"d\" in $mark pixels"
 [ "$mark" = 0 ] || e2e_fail "wave box $box does not show the \"d\" mark (see back.png)"
 # The grid's top line (row 36, 977 points long) is gone; brown clock labels
 # may cross that row here and there.
-grid=$(count_colour "$E2E_ART/back.png" "$BROWN" 0 36 1024 1)
-navy=$(count_colour "$E2E_ART/back.png" "$NAVY" 0 0 1024 "$ANIM_H")
+grid=$(e2e_count_colour "$E2E_ART/back.png" "$BROWN" 0 36 1024 1)
+navy=$(e2e_count_colour "$E2E_ART/back.png" "$NAVY" 0 0 1024 "$ANIM_H")
 [ "$grid" -lt 300 ] || e2e_fail "the grid is still shown after leaving (see back.png)"
 [ "$navy" -gt 300000 ] || e2e_fail "the animation area is not back (see back.png)"
 read -r s1 _ <<<"$(e2e_checksum "$E2E_ART/back.png" 0 0 1024 "$ANIM_H")"
