@@ -1,64 +1,21 @@
 // Drawing frames allocates nothing: every allocation of the test binary goes
-// through the counting operator new below while a frame loop runs.
+// through the counting operator new while a frame loop runs.
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <new>
 
 #include "core/frame_draw.h"
 #include "core/kinematics.h"
 #include "core/main_loop.h"
 #include "core/sim_state.h"
 #include "platform/memory_driver.h"
+#include "tests/support/alloc_counter.h"
 #include "waves/wave_table.h"
 
-// The address sanitizer replaces the allocation functions itself; counting
-// is left to the plain build there.
-#if defined(__SANITIZE_ADDRESS__)
-#define KORVELANDE_COUNT_ALLOCATIONS 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KORVELANDE_COUNT_ALLOCATIONS 0
-#endif
-#endif
-#ifndef KORVELANDE_COUNT_ALLOCATIONS
-#define KORVELANDE_COUNT_ALLOCATIONS 1
-#endif
-
 namespace {
-bool countingAllocations = false;
-long allocationsCounted = 0;
+
 int* volatile probe = nullptr;  // keeps the probe allocation from being elided
-}  // namespace
-
-#if KORVELANDE_COUNT_ALLOCATIONS
-void* operator new(std::size_t size) {
-  if (countingAllocations) ++allocationsCounted;
-  if (size == 0) size = 1;
-  if (void* p = std::malloc(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  return ::operator new(size);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-#endif
-
-namespace {
 
 TEST(FrameAllocations, AThousandFramesAllocateNothing) {
-  if (!KORVELANDE_COUNT_ALLOCATIONS) GTEST_SKIP() << "the sanitizer owns operator new";
+  if (!alloc_counter::active) GTEST_SKIP() << "the sanitizer owns operator new";
   memdrv::use(1024, 768);
   startUp();
   // Everything a frame can draw: three strings with both components and a
@@ -74,19 +31,19 @@ TEST(FrameAllocations, AThousandFramesAllocateNothing) {
   sim.clockX[1] = 1;
   sim.clockX[2] = 2;
 
-  countingAllocations = true;
+  alloc_counter::counting = true;
   for (int pass = 0; pass < 1000; ++pass) {
     drawFrame();
     sim.t += 0.01;
   }
-  countingAllocations = false;
-  EXPECT_EQ(allocationsCounted, 0);
+  alloc_counter::counting = false;
+  EXPECT_EQ(alloc_counter::count, 0);
 
   // The counter does count: one allocation while counting is seen.
-  countingAllocations = true;
+  alloc_counter::counting = true;
   probe = new int(7);
-  countingAllocations = false;
-  EXPECT_EQ(allocationsCounted, 1);
+  alloc_counter::counting = false;
+  EXPECT_EQ(alloc_counter::count, 1);
   delete probe;
 }
 

@@ -14,34 +14,8 @@
 #include "core/main_loop.h"
 #include "core/sim_state.h"
 #include "platform/memory_driver.h"
+#include "tests/support/alloc_counter.h"
 #include "tests/support/random_user.h"
-
-namespace {
-bool counting = false;
-long allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (counting && !rnduser::feeding) ++allocations;
-  if (size == 0) size = 1;
-  if (void* p = std::malloc(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  return ::operator new(size);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 int main(int argc, char** argv) {
   const long passes = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 10'000'000;
@@ -63,11 +37,12 @@ int main(int argc, char** argv) {
   std::string why;
   why.reserve(256);
   bool running = true;
-  counting = true;
+  alloc_counter::skip = [] { return rnduser::feeding; };
+  alloc_counter::counting = true;
   while (running && user.stats.passes < passes) {
-    const long before = allocations;
+    const long before = alloc_counter::count;
     running = user.gesture();
-    const long made = allocations - before;
+    const long made = alloc_counter::count - before;
     if (rnduser::modal) {
       ++modalGestures;
       modalAllocs += made;
@@ -98,7 +73,7 @@ int main(int argc, char** argv) {
       rnduser::feeding = false;
     }
   }
-  counting = false;
+  alloc_counter::counting = false;
   const bool ended = running && user.closeAtEnd();
   const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   const rnduser::Stats& s = user.stats;
