@@ -17,6 +17,7 @@
 #include "platform/memory_driver.h"
 #include "screen/key_boxes.h"
 #include "screen/modes.h"
+#include "tests/support/random_user.h"
 #include "waves/wave_table.h"
 
 namespace {
@@ -54,26 +55,13 @@ void randomPoint(int* x, int* y) {
 }
 
 void randomEvent() {
-  static const int keys[] = {'e',          'y',
-                             'p',          'P',
-                             's',          'c',
-                             'Y',          'X',
-                             'o',          '&',
-                             'h',          'H',
-                             'd',          'D',
-                             'x',          'k',
-                             'f',          '*',
-                             GrKey_Left,   GrKey_Right,
-                             GrKey_PageUp, GrKey_PageDown,
-                             GrKey_Escape, GrKey_F5,
-                             GrKey_Up};
   int x, y;
   randomPoint(&x, &y);
   switch (uniform(0, 11)) {
     case 0:
     case 1:
     case 2:
-      memdrv::key(keys[uniform(0, sizeof keys / sizeof keys[0] - 1)]);
+      memdrv::key(rnduser::EDITOR_KEYS[uniform(0, rnduser::EDITOR_KEY_COUNT - 1)]);
       break;
     case 3:
     case 4:

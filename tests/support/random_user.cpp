@@ -18,6 +18,22 @@
 
 namespace rnduser {
 
+// Keys of the editor's states and a few it must ignore.
+const int EDITOR_KEYS[] = {'e',          'y',
+                           'p',          'P',
+                           's',          'c',
+                           'Y',          'X',
+                           'o',          '&',
+                           'h',          'H',
+                           'd',          'D',
+                           'x',          'k',
+                           'f',          '*',
+                           GrKey_Left,   GrKey_Right,
+                           GrKey_PageUp, GrKey_PageDown,
+                           GrKey_Escape, GrKey_F5,
+                           GrKey_Up};
+const int EDITOR_KEY_COUNT = sizeof EDITOR_KEYS / sizeof EDITOR_KEYS[0];
+
 bool feeding = false;
 bool modal = false;
 
@@ -36,22 +52,6 @@ constexpr int KEYS[] = {'W',      'w',      'D',         'd',          'c',     
                         '/',      'f',      '*',         GrKey_Escape, GrKey_PageUp, GrKey_PageDown,
                         'x',      'q',      GrKey_F12,   GrKey_Home};
 constexpr int KEY_COUNT = sizeof KEYS / sizeof KEYS[0];
-
-// Keys of the editor's states and a few it must ignore.
-constexpr int EDITOR_KEYS[] = {'e',          'y',
-                               'p',          'P',
-                               's',          'c',
-                               'Y',          'X',
-                               'o',          '&',
-                               'h',          'H',
-                               'd',          'D',
-                               'x',          'k',
-                               'f',          '*',
-                               GrKey_Left,   GrKey_Right,
-                               GrKey_PageUp, GrKey_PageDown,
-                               GrKey_Escape, GrKey_F5,
-                               GrKey_Up};
-constexpr int EDITOR_KEY_COUNT = sizeof EDITOR_KEYS / sizeof EDITOR_KEYS[0];
 
 // Bytes a user might type at the console dialog.
 constexpr char DIALOG_BYTES[] = "0123456789.-+eE oOnN\b\b\r\r\r\rxz,";

@@ -17,6 +17,10 @@ extern bool feeding;
 // dialog, a mode switch); stays set after the gesture until the next one.
 extern bool modal;
 
+// Keys of the wave editor's states and a few it must ignore.
+extern const int EDITOR_KEYS[];
+extern const int EDITOR_KEY_COUNT;
+
 struct Stats {
   long passes = 0;
   long gestures = 0;
