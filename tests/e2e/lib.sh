@@ -112,7 +112,7 @@ e2e_start_program() {
 # first visible window whose name matches.
 E2E_WID=""
 e2e_wait_window() {
-  local title="$1" timeout="${2:-10}" end
+  local title="$1" timeout="${2:-30}" end
   end=$(($(date +%s) + timeout))
   E2E_WID=""
   while [ "$(date +%s)" -le "$end" ]; do
@@ -198,7 +198,7 @@ e2e_text() { python3 "$(dirname "${BASH_SOURCE[0]}")/glyphs.py" text "$@"; }
 E2E_CX=0
 E2E_CY=0
 e2e_expect_window() {
-  local title="$1" w="$2" h="$3" timeout="${4:-10}" re cw ch n
+  local title="$1" w="$2" h="$3" timeout="${4:-30}" re cw ch n
   re="$(printf '%s' "$title" | sed 's/[].[*^$()+?{}|\\]/\\&/g')"
   e2e_wait_window "^${re}\$" "$timeout"
   # The title and the new size reach the X server separately.
@@ -214,6 +214,33 @@ e2e_expect_window() {
 # panel in client coordinates: 7 columns of 3 boxes under a 12-row band.
 e2e_grid_box() {
   echo "$(($1 / 3 * ($2 + 2))) $(($4 + 12 + $1 % 3 * ($3 + 2)))"
+}
+
+# e2e_wait_demo BOXW BOXH PANEL_TOP SHOT [TIMEOUT_S]: waits until the
+# start-up demonstration is over, which it shows by setting the delay to 1
+# (box 16 reads "dly=1"). Its 313 passes take a time that depends on the
+# screen size and on the machine's load, so it is watched, not slept
+# through. SHOT is a screenshot taken a moment after the end; E2E_DEMO_READ
+# is what box 16 last read.
+E2E_DEMO_READ=""
+e2e_wait_demo() {
+  local bw="$1" bh="$2" top="$3" shot="$4" timeout="${5:-30}" bx by end
+  read -r bx by <<<"$(e2e_grid_box 16 "$bw" "$bh" "$top")"
+  end=$(($(date +%s) + timeout))
+  while :; do
+    kill -0 "$E2E_PROG_PID" 2>/dev/null || e2e_fail "the program ended during the demonstration"
+    e2e_screenshot "$shot"
+    E2E_DEMO_READ="$(e2e_text "$shot" $((bx + bw / 5 + 8)) $((by + (bh - 16) / 2)) 8)"
+    if [ "$E2E_DEMO_READ" = "dly=1   " ]; then
+      # The panel shows the end at once; let the animation catch up.
+      sleep 0.3
+      e2e_screenshot "$shot"
+      return 0
+    fi
+    [ "$(date +%s)" -lt "$end" ] || break
+    sleep 0.2
+  done
+  e2e_fail "box 16 reads '$E2E_DEMO_READ', not 'dly=1', ${timeout}s after start (see $shot)"
 }
 
 # e2e_count_colour FILE "R G B" X Y W H: pixels of that colour in the region.

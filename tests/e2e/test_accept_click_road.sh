@@ -31,30 +31,39 @@ d = sys.stdin.buffer.read()
 print(sum(1 for i in range(0, len(d), 3) if d[i:i + 3] == b"\xff\x00\x00"))'
 }
 
-# rest_run SHOT: "ROW LENGTH" of the longest run of white on one row of the
-# lower half of the animation area, taken round the wound-up screen: the
-# rest line of S1 outside its string.
+# rest_run SHOT: "ROW LENGTH" of S1's rest line outside its string, taken
+# round the wound-up screen: on the row of the lower half of the animation
+# area with the longest run of white, the columns strictly between the two
+# end ticks (white from two rows above to two below). The ticks bound it,
+# not the run itself: near an end the curve may lie on the row for a few
+# columns, more or fewer with the phase of the wave.
 rest_run() {
   /usr/bin/convert "$1" -crop "800x$((TOP / 2))+0+$((TOP / 2))" +repage -depth 8 rgb:- |
     python3 -c '
 import sys
 w, h, y0 = 800, int(sys.argv[1]), int(sys.argv[2])
 d = sys.stdin.buffer.read()
-best = (0, 0)
+def white(x, y):
+    i = (y * w + x % w) * 3
+    return 0 <= y < h and d[i:i + 3] == b"\xff\xff\xff"
+best = (0, 0, 0)  # longest run, its row, the column where it ends
 for y in range(h):
-    row = [d[(y * w + x) * 3:(y * w + x) * 3 + 3] == b"\xff\xff\xff" for x in range(w)]
-    if all(row):
+    row = [white(x, y) for x in range(w)]
+    if all(row) or not any(row):
         continue
     start = row.index(False)
-    run = longest = 0
+    run = 0
     for k in range(1, w + 1):
         if row[(start + k) % w]:
             run += 1
-            longest = max(longest, run)
+            best = max(best, (run, y, start + k))
         else:
             run = 0
-    best = max(best, (longest, y + y0))
-print(best[1], best[0])' $((TOP / 2)) $((TOP / 2))
+run, y, last = best
+tick = [x for x in range(last - run + 1, last + 1) if all(white(x, y + dy) for dy in (-2, -1, 1, 2))]
+if len(tick) < 2:
+    sys.exit("no two end ticks on row %d" % (y + y0))
+print(y + y0, tick[-1] - tick[0] - 1)' $((TOP / 2)) $((TOP / 2))
 }
 
 num() { python3 -c 'import sys; print(float(sys.argv[1]))' "$1" 2>/dev/null || e2e_fail "read-out '$1' is not a number"; }
@@ -63,15 +72,15 @@ within() { python3 -c 'import sys; a, lo, hi = map(float, sys.argv[1:]); sys.exi
 e2e_start_x 800x600
 e2e_start_program
 e2e_expect_window "KORVELANDE 5.4.2g RV 800x600" 800 600
-sleep 2.5 # the demonstration
-kill -0 "$E2E_PROG_PID" 2>/dev/null || e2e_fail "the program ended during the demonstration"
+e2e_wait_demo $BW $BH $TOP "$E2E_ART/after-demo.png"
 # Without clocks the rest lines carry nothing but the strings.
 xdotool key K
 sleep 0.3
 e2e_screenshot "$E2E_ART/before.png"
 v_a=$(num "$(v1 "$E2E_ART/before.png")")
 b_a=$(num "$(b1 "$E2E_ART/before.png")")
-read -r row run_a <<<"$(rest_run "$E2E_ART/before.png")"
+out="$(rest_run "$E2E_ART/before.png")" || e2e_fail "no rest line (see before.png)"
+read -r row run_a <<<"$out"
 e2e_log "before: v1 $v_a b $b_a, S1 rest line on row $row, $run_a pixels beside the string"
 [ "$(red_in_box21 "$E2E_ART/before.png")" = 0 ] || e2e_fail "box 21 is lit before any click"
 
@@ -115,12 +124,13 @@ b_f=$(num "$(b1 "$E2E_ART/later.png")")
 # b read-out = sqrt(1 - v1^2 / c^2), to the 4 decimals shown.
 within "$(python3 -c "import math; print(abs($b_f - math.sqrt(1 - $v_f ** 2 / 25)))")" 0 0.0002 ||
   e2e_fail "b read-out $b_f does not belong to v1 $v_f"
-read -r row_f run_f <<<"$(rest_run "$E2E_ART/later.png")"
+out="$(rest_run "$E2E_ART/later.png")" || e2e_fail "no rest line (see later.png)"
+read -r row_f run_f <<<"$out"
 # The string's length L = 800 - run scales with b.
 want=$(python3 -c "print(round(800 - (800 - $run_a) * $b_f / $b_a))")
 e2e_log "after the release: v1 $v_f b $b_f, rest line on row $row_f: $run_f pixels (about $want expected)"
 [ "$row_f" = "$row" ] || e2e_fail "S1's rest line moved from row $row to $row_f"
-within "$run_f" $((want - 6)) $((want + 6)) ||
+within "$run_f" $((want - 3)) $((want + 3)) ||
   e2e_fail "S1's string did not contract by b: $run_f pixels of rest line, about $want expected"
 kill -0 "$E2E_PROG_PID" 2>/dev/null || e2e_fail "the program ended"
 e2e_log "PASS"

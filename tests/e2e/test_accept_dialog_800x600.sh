@@ -51,28 +51,20 @@ E2E_PIDS+=("$E2E_PROG_PID")
 
 e2e_expect_window "KORVELANDE 5.4.2g RV 800x600" 800 600
 # The demonstration ends by setting the delay to 1 (box 16, mode 3).
-read -r DX DY <<<"$(e2e_grid_box 16 $BW $BH 392)"
-got=""
-for _ in $(seq 60); do
-  sleep 0.2
-  e2e_screenshot "$E2E_ART/after-demo.png"
-  got="$(e2e_text "$E2E_ART/after-demo.png" $((DX + BW / 5 + 8)) $((DY + (BH - 16) / 2)) 8)"
-  [ "$got" = "dly=1   " ] && break
-done
-[ "$got" = "dly=1   " ] || e2e_fail "box 16 reads '$got', not 'dly=1' (see after-demo.png)"
+e2e_wait_demo $BW $BH 392 "$E2E_ART/after-demo.png"
 sleep 0.3
 [ -s "$LOG" ] && e2e_fail "console output before the dialog: $(head -c 200 "$LOG")"
 
 xdotool key asterisk
-log_has "Voulez-vous modifier ? (o/n)" 10 || e2e_fail "no dialog question on the console"
-e2e_expect_window "KORVELANDE 5.4.2g RV 640x400" 640 400 5
+log_has "Voulez-vous modifier ? (o/n)" 20 || e2e_fail "no dialog question on the console"
+e2e_expect_window "KORVELANDE 5.4.2g RV 640x400" 640 400 15
 cx=$E2E_CX cy=$E2E_CY
 e2e_log "dialog in the mode 1 window at ($cx, $cy)"
 sleep 0.3
 e2e_screenshot "$E2E_ART/dialog.png"
 
 xdotool key --delay 80 o Return Return 2 period 5 Return Return Return 0 period 0 1 Return
-log_has "dv=?0.01"$'\r\n' 10 || e2e_fail "the dialog did not take its answers (see console.log)"
+log_has "dv=?0.01"$'\r\n' 20 || e2e_fail "the dialog did not take its answers (see console.log)"
 sleep 0.5
 kill -0 "$E2E_PROG_PID" 2>/dev/null || e2e_fail "the program ended after the dialog"
 
@@ -87,7 +79,7 @@ done
 if LC_ALL=C grep -q $'[\x82\x85\x88]' "$LOG"; then e2e_fail "a CP437 byte reached the UTF-8 terminal"; fi
 iconv -f UTF-8 -t UTF-8 "$LOG" >/dev/null 2>&1 || e2e_fail "the console log is not valid UTF-8"
 
-e2e_expect_window "KORVELANDE 5.4.2g RV 640x400" 640 400 5
+e2e_expect_window "KORVELANDE 5.4.2g RV 640x400" 640 400 15
 e2e_screenshot "$E2E_ART/after-dialog.png"
 e2e_crop "$E2E_ART/after-dialog.png" "$cx" "$cy" 640 400 "$E2E_ART/client.png"
 label="$(label_mismatch "$E2E_ART/after-dialog.png" $((cx + C_X)) $((cy + C_Y)))"
@@ -99,7 +91,7 @@ e2e_log "box 12 line 1: label differs from 'c=' in $label points, value '$got'"
 # The dialog again: the current values as set, then n leaves it unchanged.
 : >"$LOG"
 xdotool key asterisk
-log_has "Voulez-vous modifier ? (o/n)" 10 || e2e_fail "no dialog question the second time"
+log_has "Voulez-vous modifier ? (o/n)" 20 || e2e_fail "no dialog question the second time"
 for text in "Valeur  de  c= 2.5"$'\r\n' "Valeur     dv= 0.01"$'\r\n'; do
   grep -qF -- "$text" "$LOG" || e2e_fail "second dialog lacks '$text' (see console.log)"
 done
@@ -112,6 +104,6 @@ got="$(e2e_text "$E2E_ART/after-second.png" $((cx + V_X)) $((cy + V_Y)) 6 --font
 xdotool key Escape
 sleep 0.3
 xdotool key y
-e2e_wait_exit 5
+e2e_wait_exit 15
 [ "$E2E_STATUS" = 0 ] || e2e_fail "exit status after Escape y: $E2E_STATUS"
 e2e_log "PASS"

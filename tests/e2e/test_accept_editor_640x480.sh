@@ -20,8 +20,6 @@ STATUS_ROW=$((YC + GY + 5))
 BROWN="140,100,40" WHITE="255,255,255" NAVY="0,0,140"
 SLOT_BOX=1 # the current slot once the demonstration is over
 read -r SX SY <<<"$(e2e_grid_box $SLOT_BOX $BW $BH $TOP)"
-read -r DX DY <<<"$(e2e_grid_box 16 $BW $BH $TOP)"
-DX=$((DX + BW / 5 + 2 + 6)) DY=$((DY + (BH - 16) / 2)) # after "dly="
 
 # count SHOT R,G,B X Y W H: pixels of that colour in the region.
 count() { e2e_count_colour "$1" "${2//,/ }" "${@:3}"; }
@@ -55,13 +53,7 @@ e2e_expect_window "KORVELANDE 5.4.2g RV 640x480" 640 480
 [ "$E2E_CX $E2E_CY" = "0 0" ] || e2e_fail "the client area is not at (0, 0)"
 
 # The demonstration ends by setting the delay to 1.
-got=""
-for _ in $(seq 60); do
-  shot after-demo 0.2
-  got="$(e2e_text "$E2E_ART/after-demo.png" $DX $DY 8)"
-  [ "$got" = "dly=1   " ] && break
-done
-[ "$got" = "dly=1   " ] || e2e_fail "box 16 reads '$got', not 'dly=1' (see after-demo.png)"
+e2e_wait_demo $BW $BH $TOP "$E2E_ART/after-demo.png"
 sleep 0.3
 shot before 0
 lit=$(count "$E2E_ART/before.png" 120,100,100 "$SX" "$SY" $BW $BH)
@@ -136,7 +128,7 @@ e2e_log "animation area $s1 then $s2"
 xdotool key Escape
 sleep 0.3
 xdotool key y
-e2e_wait_exit 5
+e2e_wait_exit 15
 [ "$E2E_STATUS" = 0 ] || e2e_fail "exit status after Escape y: $E2E_STATUS"
 [ -s "$E2E_ERR" ] && e2e_fail "the program wrote to its error stream"
 e2e_log "PASS"

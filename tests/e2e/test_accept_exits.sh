@@ -29,12 +29,11 @@ start() {
   e2e_start_program
   e2e_expect_window "KORVELANDE 5.4.2g RV 1024x768" 1024 768
   xdotool windowactivate --sync "$E2E_WID" 2>/dev/null || true
-  sleep 2 # the demonstration
-  kill -0 "$E2E_PROG_PID" 2>/dev/null || e2e_fail "the program ended during the demonstration"
+  e2e_wait_demo $BW $BH $TOP "$E2E_ART/after-demo.png"
 }
 
 finish() { # NAME WANT_STATUS
-  e2e_wait_exit 5
+  e2e_wait_exit 15
   [ "$E2E_STATUS" = "$2" ] || e2e_fail "$1: exit status $E2E_STATUS, not $2"
   [ -s "$E2E_ERR" ] && e2e_fail "$1: the program wrote to its error stream"
   e2e_log "$1: status $E2E_STATUS"
@@ -84,7 +83,7 @@ for n in $(seq 2000); do
   wmctrl -c 'KORVELANDE' 2>/dev/null && break
   kill -0 "$E2E_PROG_PID" 2>/dev/null || break
 done
-e2e_wait_exit 5
+e2e_wait_exit 15
 e2e_log "close box at once: status $E2E_STATUS"
 [ "$E2E_STATUS" = 1 ] || e2e_fail "a close request before the first pass gave status $E2E_STATUS, not 1"
 # Not a failure to open the window, which also gives 1.

@@ -25,8 +25,7 @@ expect_lines() { # SHOT NAME TEXT0 TEXT1
 e2e_start_x 640x480
 e2e_start_program
 e2e_expect_window "KORVELANDE 5.4.2g RV 640x480" 640 480
-sleep 2.5
-kill -0 "$E2E_PROG_PID" 2>/dev/null || e2e_fail "the program ended during the demonstration"
+e2e_wait_demo 89 42 288 "$E2E_ART/after-demo.png"
 # The pointer over the animation area, where a wheel turn is no click.
 xdotool mousemove 320 150
 sleep 0.3

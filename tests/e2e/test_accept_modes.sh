@@ -16,28 +16,21 @@ T0="KORVELANDE  5.4.2g RV"
 run_screen() {
   local size="$1" best="$2" bw="$3" bh="$4" top="$5"
   shift 5
-  local sw="${size%x*}" shh="${size#*x}" step key title wh bx by sw5 got
+  local sw="${size%x*}" shh="${size#*x}" step key title wh got
   e2e_start_x "$size"
   e2e_start_program
-  e2e_wait_window '^KORVELANDE' 10
+  e2e_wait_window '^KORVELANDE' 30
   xdotool key F2 # during the demonstration: ignored
   e2e_expect_window "$best" "$sw" "$shh"
   [ "$E2E_CX $E2E_CY" = "0 0" ] || e2e_fail "$size: the best mode is not at (0, 0)"
-  sleep 2
-  kill -0 "$E2E_PROG_PID" 2>/dev/null || e2e_fail "$size: the program ended during the demonstration"
+  e2e_wait_demo "$bw" "$bh" "$top" "$E2E_ART/after-demo-$size.png"
   got="$(xdotool getwindowname "$E2E_WID")"
   [ "$got" = "$best" ] || e2e_fail "$size: F2 during the demonstration acted: title '$got'"
-  local shot="$E2E_ART/after-demo-$size.png"
-  e2e_screenshot "$shot"
-  read -r bx by <<<"$(e2e_grid_box 16 "$bw" "$bh" "$top")"
-  sw5=$((bw / 5 + 2))
-  got="$(e2e_text "$shot" $((bx + sw5 + 6)) $((by + (bh - 16) / 2)) 8)"
-  [ "$got" = "dly=1   " ] || e2e_fail "$size: box 16 reads '$got' after the demonstration (see $shot)"
-  e2e_log "$size: '$best', demonstration over, box 16 reads '$got'"
+  e2e_log "$size: '$best', demonstration over, box 16 reads '$E2E_DEMO_READ'"
   for step in "$@"; do
     IFS='|' read -r key title wh <<<"$step"
     xdotool key "$key"
-    e2e_expect_window "$title" "${wh%x*}" "${wh#*x}" 5
+    e2e_expect_window "$title" "${wh%x*}" "${wh#*x}" 15
     e2e_log "$size: $key -> '$title' ${wh}"
     # The title shows at the first of the two switches; input that comes
     # before the second one has set the mouse up again is dropped.
@@ -47,7 +40,7 @@ run_screen() {
   xdotool key Escape
   sleep 0.3
   xdotool key y
-  e2e_wait_exit 5
+  e2e_wait_exit 15
   [ "$E2E_STATUS" = 0 ] || e2e_fail "$size: exit status after Escape y: $E2E_STATUS"
   [ -s "$E2E_ERR" ] && e2e_fail "$size: the program wrote to its error stream"
   e2e_cleanup

@@ -40,8 +40,7 @@ print(sum(1 for i in range(0, len(d), 3) if d[i:i + 3] == bytes((140, 100, 40)))
 e2e_start_x 1920x1080
 e2e_start_program
 e2e_expect_window "KORVELANDE 5.4.2g RV 1920x1080" 1920 1080
-sleep 2.5
-kill -0 "$E2E_PROG_PID" 2>/dev/null || e2e_fail "the program ended during the demonstration"
+e2e_wait_demo $BW $BH $TOP "$E2E_ART/after-demo.png"
 # The pointer rests on the empty right of the panel.
 xdotool mousemove 1500 900
 xdotool key --delay 150 K

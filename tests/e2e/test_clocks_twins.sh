@@ -42,16 +42,14 @@ panel_frame() { e2e_count_colour "$1" "$TEAL" "$PANEL_X" "$PANEL_Y" $((PANEL_W +
 
 e2e_start_x 1024x768
 e2e_start_program
-e2e_wait_window '^KORVELANDE' 10
+e2e_wait_window '^KORVELANDE' 30
 read -r cx cy cw ch <<<"$(e2e_client_geometry "$E2E_WID")"
 e2e_log "client area ${cw}x${ch} at ($cx, $cy)"
 [ "$cx $cy $cw $ch" = "0 0 1024 768" ] || e2e_fail "client area is not the whole 1024x768 screen"
 xdotool windowactivate --sync "$E2E_WID" 2>/dev/null || true
 
-# The demonstration takes 313 passes; give it time, then check what it left.
-sleep 3
-kill -0 "$E2E_PROG_PID" 2>/dev/null || e2e_fail "the program ended during the demonstration"
-shot after-demo
+# Once the demonstration is over, check what it left.
+e2e_wait_demo 100 50 392 "$E2E_ART/after-demo.png"
 read -r -a c <<<"$(clocks_on_rows "$E2E_ART/after-demo.png")"
 e2e_log "after the demonstration: ticks/labels S2 ${c[0]}/${c[1]} S0 ${c[2]}/${c[3]} S1 ${c[4]}/${c[5]}, panel frame $(panel_frame "$E2E_ART/after-demo.png")"
 
@@ -85,6 +83,6 @@ e2e_crop "$E2E_ART/shown.png" 0 0 1024 470 "$E2E_ART/shown-top.png"
 xdotool key Escape
 sleep 0.3
 xdotool key y
-e2e_wait_exit 5
+e2e_wait_exit 15
 [ "$E2E_STATUS" = 0 ] || e2e_fail "exit status after Escape y: $E2E_STATUS"
 e2e_log "PASS"

@@ -26,23 +26,22 @@ LANG=C.UTF-8 LC_ALL=C.UTF-8 timeout "$E2E_LIFETIME" python3 "$PTY_RUNNER" "$LOG"
 E2E_PROG_PID=$!
 E2E_PIDS+=("$E2E_PROG_PID")
 
-e2e_wait_window '^KORVELANDE' 10
+e2e_wait_window '^KORVELANDE' 30
 xdotool windowactivate --sync "$E2E_WID" 2>/dev/null || true
 # The start-up demonstration (313 passes) takes the keys of the pass until
 # it ends.
-sleep 4
-kill -0 "$E2E_PROG_PID" 2>/dev/null || e2e_fail "the program ended during the demonstration"
+e2e_wait_demo 100 50 392 "$E2E_ART/after-demo.png"
 [ -s "$LOG" ] && e2e_fail "console output before the dialog: $(head -c 200 "$LOG")"
 
 xdotool key asterisk
-log_has "Voulez-vous modifier ? (o/n)" 10 || e2e_fail "no dialog question on the console"
-e2e_wait_window '^KORVELANDE 5.4.2g RV 640x400$' 5
+log_has "Voulez-vous modifier ? (o/n)" 20 || e2e_fail "no dialog question on the console"
+e2e_wait_window '^KORVELANDE 5.4.2g RV 640x400$' 15
 read -r cx cy cw ch <<<"$(e2e_client_geometry "$E2E_WID")"
 e2e_log "mode 1 window ${cw}x${ch} at ($cx, $cy)"
 [ "$cw $ch" = "640 400" ] || e2e_fail "the dialog runs in a ${cw}x${ch} window, not mode 1"
 
 xdotool key --delay 80 o Return Return 4 Return Return Return Return
-log_has "dv=?"$'\r\n' 10 || e2e_fail "the dialog did not take its answers (see console.log)"
+log_has "dv=?"$'\r\n' 20 || e2e_fail "the dialog did not take its answers (see console.log)"
 sleep 0.5
 kill -0 "$E2E_PROG_PID" 2>/dev/null || e2e_fail "the program ended after the dialog"
 
@@ -80,6 +79,6 @@ sys.exit(1 if bad else 0)' "$FONT8" || e2e_fail "the c read-out does not show 4.
 xdotool key Escape
 sleep 0.3
 xdotool key y
-e2e_wait_exit 5
+e2e_wait_exit 15
 [ "$E2E_STATUS" = 0 ] || e2e_fail "exit status after Escape y: $E2E_STATUS"
 e2e_log "PASS"

@@ -53,20 +53,19 @@ if problems:
 ' "$w" "$h" "$anim"
 }
 
-for screen in "1024x768 1024 768 392" "800x600 800 600 392"; do
-  read -r size w h anim <<<"$screen"
+for screen in "1024x768 1024 768 392 100 50" "800x600 800 600 392 89 42"; do
+  read -r size w h anim bw bh <<<"$screen"
   title="KORVELANDE 5.4.2g RV ${w}x${h}"
   e2e_start_x "$size"
   e2e_start_program
-  e2e_wait_window "^${title}\$" 10
+  e2e_wait_window "^${title}\$" 30
   read -r cx cy cw ch <<<"$(e2e_client_geometry "$E2E_WID")"
   e2e_log "$size: '$title' client ${cw}x${ch} at ($cx, $cy)"
   [ "$cw $ch" = "$w $h" ] || e2e_fail "$size: client area ${cw}x${ch}, not ${w}x${h}"
   # The mode fills the screen, so the window sits at its corner.
   [ "$cx $cy" = "0 0" ] || e2e_fail "$size: client area at ($cx, $cy), not (0, 0)"
 
-  sleep 4  # the demonstration's 313 passes
-  kill -0 "$E2E_PROG_PID" 2>/dev/null || e2e_fail "$size: the program ended"
+  e2e_wait_demo "$bw" "$bh" "$anim" "$E2E_ART/after-demo-$size.png"
   shot="$E2E_ART/first_picture_${size}.png"
   e2e_screenshot "$shot"
   report="$(check_picture "$shot" "$cx" "$cy" "$cw" "$ch" "$anim" 2>&1)" ||

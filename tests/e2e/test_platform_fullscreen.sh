@@ -27,7 +27,7 @@ e2e_log "frame ${fw}x${fh} $fsum, screen $ssum"
 [ "$fsum" = "$ssum" ] || e2e_fail "screen pixels differ from the frame buffer (see screen.png)"
 
 xdotool key Escape
-e2e_wait_exit 5
+e2e_wait_exit 15
 [ "$E2E_STATUS" = 0 ] || e2e_fail "exit status after Escape: $E2E_STATUS"
 [ "$(e2e_count_lines 'KEY 27')" = 1 ] || e2e_fail "Escape not reported once"
 e2e_log "PASS"

@@ -95,6 +95,6 @@ sleep 0.1
 
 # The close box, as the window manager sends it.
 wmctrl -c 'KORVELANDE platform test' || e2e_fail "wmctrl -c failed"
-e2e_wait_exit 5
+e2e_wait_exit 15
 [ "$E2E_STATUS" = 0 ] || e2e_fail "exit status after the close box: $E2E_STATUS"
 e2e_log "PASS"

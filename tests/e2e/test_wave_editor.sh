@@ -70,14 +70,13 @@ shot() {
 
 e2e_start_x 1024x768
 e2e_start_program
-e2e_wait_window '^KORVELANDE' 10
+e2e_wait_window '^KORVELANDE' 30
 read -r cx cy cw ch <<<"$(e2e_client_geometry "$E2E_WID")"
 e2e_log "client area ${cw}x${ch} at ($cx, $cy)"
 [ "$cx $cy $cw $ch" = "0 0 1024 768" ] || e2e_fail "client area is not the whole 1024x768 screen"
 xdotool windowactivate --sync "$E2E_WID" 2>/dev/null || true
 
-sleep 5 # the demonstration's 313 passes
-kill -0 "$E2E_PROG_PID" 2>/dev/null || e2e_fail "the program ended during the demonstration"
+e2e_wait_demo 100 50 392 "$E2E_ART/after-demo.png"
 shot before 0
 box=$(lit_box "$E2E_ART/before.png")
 [ "$box" -ge 0 ] || e2e_fail "no wave box is lit (see before.png)"
