@@ -253,12 +253,12 @@ data = sys.stdin.buffer.read()
 print(sum(1 for i in range(0, len(data), 3) if data[i:i + 3] == want))' "$rgb"
 }
 
-# e2e_pty_runner: writes a runner that starts a program with all three
-# standard streams on a pseudo-terminal, copies what it writes there to a
-# log and ends with the program's exit status; prints the runner's path.
-#   python3 "$(e2e_pty_runner)" LOG PROGRAM
-e2e_pty_runner() {
-  local runner="$E2E_ART/pty_run.py"
+# e2e_start_program_on_pty LOG: starts the binary as from a terminal in a
+# UTF-8 locale: all three standard streams on a pseudo-terminal, what it
+# writes there copied to LOG (emptied first). The runner ends with the
+# program's exit status.
+e2e_start_program_on_pty() {
+  local log="$1" runner="$E2E_ART/pty_run.py"
   cat >"$runner" <<'PY'
 import os, pty, sys
 log = open(sys.argv[1], "wb")
@@ -277,7 +277,13 @@ while True:
 _, status = os.waitpid(pid, 0)
 sys.exit(os.waitstatus_to_exitcode(status))
 PY
-  echo "$runner"
+  E2E_OUT="$E2E_ART/program.out"
+  E2E_ERR="$E2E_ART/program.err"
+  : >"$log"
+  LANG=C.UTF-8 LC_ALL=C.UTF-8 timeout "$E2E_LIFETIME" python3 "$runner" "$log" "$E2E_BIN" \
+    >"$E2E_OUT" 2>"$E2E_ERR" </dev/null &
+  E2E_PROG_PID=$!
+  E2E_PIDS+=("$E2E_PROG_PID")
 }
 
 # e2e_log_has LOG TEXT [TIMEOUT_S]: waits until the log holds TEXT (bytes).

@@ -36,18 +36,10 @@ for y in range(len(d) // 48):
 print(bad)'
 }
 
-PTY_RUNNER="$(e2e_pty_runner)"
-
 log_has() { e2e_log_has "$LOG" "$@"; }
 
 e2e_start_x 800x600
-E2E_OUT="$E2E_ART/program.out"
-E2E_ERR="$E2E_ART/program.err"
-: >"$LOG"
-LANG=C.UTF-8 LC_ALL=C.UTF-8 timeout "$E2E_LIFETIME" python3 "$PTY_RUNNER" "$LOG" "$E2E_BIN" \
-  >"$E2E_OUT" 2>"$E2E_ERR" </dev/null &
-E2E_PROG_PID=$!
-E2E_PIDS+=("$E2E_PROG_PID")
+e2e_start_program_on_pty "$LOG"
 
 e2e_expect_window "KORVELANDE 5.4.2g RV 800x600" 800 600
 # The demonstration ends by setting the delay to 1 (box 16, mode 3).

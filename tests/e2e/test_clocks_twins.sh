@@ -42,10 +42,8 @@ panel_frame() { e2e_count_colour "$1" "$TEAL" "$PANEL_X" "$PANEL_Y" $((PANEL_W +
 
 e2e_start_x 1024x768
 e2e_start_program
-e2e_wait_window '^KORVELANDE' 30
-read -r cx cy cw ch <<<"$(e2e_client_geometry "$E2E_WID")"
-e2e_log "client area ${cw}x${ch} at ($cx, $cy)"
-[ "$cx $cy $cw $ch" = "0 0 1024 768" ] || e2e_fail "client area is not the whole 1024x768 screen"
+e2e_expect_window "KORVELANDE 5.4.2g RV 1024x768" 1024 768
+[ "$E2E_CX $E2E_CY" = "0 0" ] || e2e_fail "the client area is not at (0, 0)"
 xdotool windowactivate --sync "$E2E_WID" 2>/dev/null || true
 
 # Once the demonstration is over, check what it left.

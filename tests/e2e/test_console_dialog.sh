@@ -13,18 +13,10 @@ LOG="$E2E_ART/console.log"
 FONT8="/usr/share/consolefonts/cp865-8x8.psf.gz"
 [ -r "$FONT8" ] || e2e_fail "no 8x8 console font at $FONT8 (package console-data)"
 
-PTY_RUNNER="$(e2e_pty_runner)"
-
 log_has() { e2e_log_has "$LOG" "$@"; }
 
 e2e_start_x 1024x768
-E2E_OUT="$E2E_ART/program.out"
-E2E_ERR="$E2E_ART/program.err"
-: >"$LOG"
-LANG=C.UTF-8 LC_ALL=C.UTF-8 timeout "$E2E_LIFETIME" python3 "$PTY_RUNNER" "$LOG" "$E2E_BIN" \
-  >"$E2E_OUT" 2>"$E2E_ERR" </dev/null &
-E2E_PROG_PID=$!
-E2E_PIDS+=("$E2E_PROG_PID")
+e2e_start_program_on_pty "$LOG"
 
 e2e_wait_window '^KORVELANDE' 30
 xdotool windowactivate --sync "$E2E_WID" 2>/dev/null || true
