@@ -22,6 +22,9 @@ E2E_T0=0
 # Everything started here ends by itself after this many seconds, even if
 # this script is killed without a chance to clean up.
 E2E_LIFETIME=280
+# Waits count their polls instead of reading the clock: when the whole
+# machine stalls for a while (a virtual machine whose host is busy), a wait
+# loses one poll, not its whole timeout.
 
 e2e_log() { printf '[%s %6.2fs] %s\n' "$E2E_NAME" "$(e2e_elapsed)" "$*" >&2; }
 
@@ -112,16 +115,35 @@ e2e_start_program() {
 # first visible window whose name matches.
 E2E_WID=""
 e2e_wait_window() {
-  local title="$1" timeout="${2:-30}" end
-  end=$(($(date +%s) + timeout))
+  local title="$1" timeout="${2:-30}" n
   E2E_WID=""
-  while [ "$(date +%s)" -le "$end" ]; do
+  for n in $(seq $((timeout * 20))); do
     E2E_WID="$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n 1)"
     [ -n "$E2E_WID" ] && return 0
     kill -0 "$E2E_PROG_PID" 2>/dev/null || e2e_fail "the program ended before its window showed"
     sleep 0.05
   done
-  e2e_fail "no window named '$title' after ${timeout}s"
+  e2e_diagnose "$E2E_ART/no-window.txt"
+  e2e_fail "no window named '$title' after ${timeout}s (see no-window.txt)"
+}
+
+# e2e_diagnose FILE: what the X server and the program under test were
+# doing, for a failure that depends on the moment.
+e2e_diagnose() {
+  local out="$1" pid
+  {
+    echo "DISPLAY=$DISPLAY"
+    xwininfo -root -tree 2>&1 | head -n 40
+    ls -l /tmp/.X11-unix/ 2>&1
+    ps -eo pid,ppid,stat,etime,time,cmd 2>&1 | grep -E 'Xvfb|openbox|korvelande' | grep -v grep
+    for pid in $(pgrep -x korvelande); do
+      echo "== korvelande $pid: $(tr '\0' ' ' <"/proc/$pid/environ" 2>/dev/null | grep -o 'DISPLAY=[^ ]*')"
+      cat "/proc/$pid/stat" 2>&1
+      command -v gdb >/dev/null &&
+        timeout 30 gdb -p "$pid" -batch -ex 'thread apply all bt 30' 2>&1 | grep -E '^#|^Thread'
+    done
+    head -n 1 /proc/stat
+  } >"$out" 2>&1
 }
 
 # e2e_client_geometry WID: prints "X Y W H" of the window's client area in
@@ -138,9 +160,8 @@ e2e_client_geometry() {
 # e2e_wait_line REGEX [TIMEOUT_S]: waits until the program's output has a
 # line matching REGEX (grep -E, whole line).
 e2e_wait_line() {
-  local re="$1" timeout="${2:-5}" end
-  end=$(($(date +%s%N) / 1000000 + timeout * 1000))
-  while [ $(($(date +%s%N) / 1000000)) -le "$end" ]; do
+  local re="$1" timeout="${2:-5}" n
+  for n in $(seq $((timeout * 50))); do
     grep -Eqx "$re" "$E2E_OUT" && return 0
     sleep 0.02
   done
@@ -224,10 +245,9 @@ e2e_grid_box() {
 # is what box 16 last read.
 E2E_DEMO_READ=""
 e2e_wait_demo() {
-  local bw="$1" bh="$2" top="$3" shot="$4" timeout="${5:-30}" bx by end
+  local bw="$1" bh="$2" top="$3" shot="$4" timeout="${5:-30}" bx by n
   read -r bx by <<<"$(e2e_grid_box 16 "$bw" "$bh" "$top")"
-  end=$(($(date +%s) + timeout))
-  while :; do
+  for n in $(seq $((timeout * 5))); do
     kill -0 "$E2E_PROG_PID" 2>/dev/null || e2e_fail "the program ended during the demonstration"
     e2e_screenshot "$shot"
     E2E_DEMO_READ="$(e2e_text "$shot" $((bx + bw / 5 + 8)) $((by + (bh - 16) / 2)) 8)"
@@ -237,7 +257,6 @@ e2e_wait_demo() {
       e2e_screenshot "$shot"
       return 0
     fi
-    [ "$(date +%s)" -lt "$end" ] || break
     sleep 0.2
   done
   e2e_fail "box 16 reads '$E2E_DEMO_READ', not 'dly=1', ${timeout}s after start (see $shot)"

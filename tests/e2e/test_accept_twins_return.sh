@@ -78,12 +78,11 @@ e2e_screenshot "$E2E_ART/returning.png"
 lit=$(red_in_62 "$E2E_ART/returning.png")
 e2e_log "right click on '=': $lit red pixels in box 62, v2 '$(v2 "$E2E_ART/returning.png")'"
 [ "$lit" -gt 20 ] || e2e_fail "box 62 is not lit while the return runs (see returning.png)"
-end=$(($(date +%s) + 40))
-while :; do
+for n in $(seq 81); do
+  [ "$n" -le 80 ] || e2e_fail "the return did not end within 40 s (see end.png)"
   sleep 0.5
   e2e_screenshot "$E2E_ART/end.png"
   [ "$(red_in_62 "$E2E_ART/end.png")" = 0 ] && break
-  [ "$(date +%s)" -lt "$end" ] || e2e_fail "the return did not end within 40 s (see end.png)"
 done
 a=$(v1 "$E2E_ART/end.png") b=$(v2 "$E2E_ART/end.png")
 e2e_log "return over: v1 '$a', v2 '$b'"
