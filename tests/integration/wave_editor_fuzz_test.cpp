@@ -15,8 +15,6 @@
 #include "editor/drawn_waves.h"
 #include "platform/gr.h"
 #include "platform/memory_driver.h"
-#include "screen/key_boxes.h"
-#include "screen/modes.h"
 #include "tests/support/random_user.h"
 #include "waves/wave_table.h"
 
@@ -33,54 +31,8 @@ int uniform(int lo, int hi) {
 long injected = 0;
 bool inEditor = false;  // input is made up only while the editor runs
 
-// A random point: mostly on the editor's boxes or the grid, sometimes
-// anywhere on the window, sometimes off it.
-void randomPoint(int* x, int* y) {
-  const int kind = uniform(0, 9);
-  if (kind < 4) {
-    const int box = uniform(EDITOR_PANEL_BOX + 1, LAST_EDITOR_BOX);
-    const BoxCorner o = BoxOrigin(box);
-    *x = o.x + uniform(-2, keyBoxes[box].w + 2);
-    *y = o.y + uniform(-2, keyBoxes[box].h + 2);
-  } else if (kind < 7) {
-    *x = uniform(0, sim.W - 1);
-    *y = uniform(0, sim.H - 1);
-  } else if (kind < 9) {
-    *x = uniform(0, modeWidth[sim.gmode] - 1);
-    *y = uniform(0, modeHeight[sim.gmode] - 1);
-  } else {
-    *x = uniform(-300, modeWidth[sim.gmode] + 300);
-    *y = uniform(-300, modeHeight[sim.gmode] + 300);
-  }
-}
-
 void randomEvent() {
-  int x, y;
-  randomPoint(&x, &y);
-  switch (uniform(0, 11)) {
-    case 0:
-    case 1:
-    case 2:
-      memdrv::key(rnduser::EDITOR_KEYS[uniform(0, rnduser::EDITOR_KEY_COUNT - 1)]);
-      break;
-    case 3:
-    case 4:
-      memdrv::buttonDown(1, x, y);
-      break;
-    case 5:
-    case 6:
-      memdrv::buttonUp(1, x, y);
-      break;
-    case 7:
-      memdrv::click(uniform(1, 2), x, y);
-      break;
-    case 8:
-      memdrv::wheel(uniform(0, 1) ? 1 : -1);
-      break;
-    default:
-      memdrv::motion(x, y);
-      break;
-  }
+  rnduser::editorEvent(rng);
   ++injected;
 }
 

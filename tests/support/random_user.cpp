@@ -34,6 +34,55 @@ const int EDITOR_KEYS[] = {'e',          'y',
                            GrKey_Up};
 const int EDITOR_KEY_COUNT = sizeof EDITOR_KEYS / sizeof EDITOR_KEYS[0];
 
+void editorEvent(std::mt19937& rng) {
+  const auto uniform = [&rng](int lo, int hi) {
+    return std::uniform_int_distribution<int>(lo, hi)(rng);
+  };
+  // Mostly on the editor's boxes or the grid, sometimes anywhere on the
+  // window, sometimes off it.
+  int x, y;
+  const int kind = uniform(0, 9);
+  if (kind < 4) {
+    const int box = uniform(EDITOR_PANEL_BOX + 1, LAST_EDITOR_BOX);
+    const BoxCorner o = BoxOrigin(box);
+    x = o.x + uniform(-2, keyBoxes[box].w + 2);
+    y = o.y + uniform(-2, keyBoxes[box].h + 2);
+  } else if (kind < 7) {
+    x = uniform(0, sim.W - 1);
+    y = uniform(0, sim.H - 1);
+  } else if (kind < 9) {
+    x = uniform(0, modeWidth[sim.gmode] - 1);
+    y = uniform(0, modeHeight[sim.gmode] - 1);
+  } else {
+    x = uniform(-300, modeWidth[sim.gmode] + 300);
+    y = uniform(-300, modeHeight[sim.gmode] + 300);
+  }
+  switch (uniform(0, 10)) {
+    case 0:
+    case 1:
+    case 2:
+      memdrv::key(EDITOR_KEYS[uniform(0, EDITOR_KEY_COUNT - 1)]);
+      break;
+    case 3:
+    case 4:
+      memdrv::buttonDown(1, x, y);
+      break;
+    case 5:
+    case 6:
+      memdrv::buttonUp(1, x, y);
+      break;
+    case 7:
+      memdrv::click(uniform(1, 2), x, y);
+      break;
+    case 8:
+      memdrv::wheel(uniform(0, 1) ? 1 : -1);
+      break;
+    default:
+      memdrv::motion(x, y);
+      break;
+  }
+}
+
 bool feeding = false;
 bool modal = false;
 
@@ -74,47 +123,6 @@ struct Feeding {
   ~Feeding() { feeding = false; }
 };
 
-void editorEvent(User& u) {
-  int x, y;
-  const int kind = u.below(10);
-  if (kind < 4) {
-    const int box = EDITOR_PANEL_BOX + 1 + u.below(LAST_EDITOR_BOX - EDITOR_PANEL_BOX);
-    const BoxCorner o = BoxOrigin(box);
-    x = o.x - 2 + u.below(keyBoxes[box].w + 5);
-    y = o.y - 2 + u.below(keyBoxes[box].h + 5);
-  } else if (kind < 8) {
-    x = u.below(std::max(sim.W, 1));
-    y = u.below(std::max(sim.H, 1));
-  } else {
-    x = u.below(modeWidth[sim.gmode] + 200) - 100;
-    y = u.below(modeHeight[sim.gmode] + 200) - 100;
-  }
-  switch (u.below(10)) {
-    case 0:
-    case 1:
-    case 2:
-      memdrv::key(EDITOR_KEYS[u.below(EDITOR_KEY_COUNT)]);
-      break;
-    case 3:
-    case 4:
-      memdrv::buttonDown(1, x, y);
-      break;
-    case 5:
-    case 6:
-      memdrv::buttonUp(1, x, y);
-      break;
-    case 7:
-      memdrv::click(1 + u.below(2), x, y);
-      break;
-    case 8:
-      memdrv::wheel(u.below(2) ? 1 : -1);
-      break;
-    default:
-      memdrv::motion(x, y);
-      break;
-  }
-}
-
 // Feeds whichever modal loop the key being dispatched has opened; the main
 // loop's own sleeps and polls get nothing.
 void idleHook() {
@@ -126,7 +134,7 @@ void idleHook() {
     editorFed = true;
     if (u->feedBudget > 0) {
       --u->feedBudget;
-      if (u->below(3) == 0) editorEvent(*u);
+      if (u->below(3) == 0) editorEvent(u->rng);
       return;
     }
     // Leave: Escape ends a drawing, acts as ok in the panel and finishes

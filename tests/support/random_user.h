@@ -20,6 +20,10 @@ extern bool modal;
 // Keys of the wave editor's states and a few it must ignore.
 extern const int EDITOR_KEYS[];
 extern const int EDITOR_KEY_COUNT;
+// One random event for the running wave editor: a key of EDITOR_KEYS, a
+// press, release or click on its boxes, the grid, the window or off it, a
+// wheel notch or a motion.
+void editorEvent(std::mt19937& rng);
 
 struct Stats {
   long passes = 0;
