@@ -32,11 +32,14 @@ print(sum(1 for i in range(0, len(d), 3) if d[i:i + 3] == b"\xff\x00\x00"))'
 }
 
 # rest_run SHOT: "ROW LENGTH" of S1's rest line outside its string, taken
-# round the wound-up screen: on the row of the lower half of the animation
-# area with the longest run of white, the columns strictly between the two
-# end ticks (white from two rows above to two below). The ticks bound it,
-# not the run itself: near an end the curve may lie on the row for a few
-# columns, more or fewer with the phase of the wave.
+# round the wound-up screen, or nothing when this picture does not show it
+# plainly. A candidate is a circular run of white on a row of the lower half
+# of the animation area (S0's rest line lies on its first row and is left
+# out) holding two end ticks, columns white from two rows above to two
+# below; the longest candidate wins and the ticks bound the length, not the
+# run itself: near an end the curve may lie on the row for a few columns,
+# more or fewer with the phase of the wave. A row white from edge to edge
+# (the string flat on its rest line for an instant) tells nothing.
 rest_run() {
   /usr/bin/convert "$1" -crop "800x$((TOP / 2))+0+$((TOP / 2))" +repage -depth 8 rgb:- |
     python3 -c '
@@ -45,25 +48,41 @@ w, h, y0 = 800, int(sys.argv[1]), int(sys.argv[2])
 d = sys.stdin.buffer.read()
 def white(x, y):
     i = (y * w + x % w) * 3
-    return 0 <= y < h and d[i:i + 3] == b"\xff\xff\xff"
-best = (0, 0, 0)  # longest run, its row, the column where it ends
-for y in range(h):
+    return d[i:i + 3] == b"\xff\xff\xff"
+def tick(x, y):
+    return all(white(x, y + dy) for dy in (-2, -1, 0, 1, 2))
+best = None  # (length between the ticks, row)
+for y in range(2, h - 2):
     row = [white(x, y) for x in range(w)]
     if all(row) or not any(row):
         continue
     start = row.index(False)
-    run = 0
-    for k in range(1, w + 1):
-        if row[(start + k) % w]:
-            run += 1
-            best = max(best, (run, y, start + k))
-        else:
-            run = 0
-run, y, last = best
-tick = [x for x in range(last - run + 1, last + 1) if all(white(x, y + dy) for dy in (-2, -1, 1, 2))]
-if len(tick) < 2:
-    sys.exit("no two end ticks on row %d" % (y + y0))
-print(y + y0, tick[-1] - tick[0] - 1)' $((TOP / 2)) $((TOP / 2))
+    x = start + 1
+    while x <= start + w:
+        if not row[x % w]:
+            x += 1
+            continue
+        first = x
+        while row[x % w]:
+            x += 1
+        ticks = [t for t in range(first, x) if tick(t, y)]
+        if len(ticks) >= 2 and (best is None or ticks[-1] - ticks[0] > best[0]):
+            best = (ticks[-1] - ticks[0], y)
+if best is None:
+    sys.exit(1)
+print(best[1] + y0, best[0] - 1)' $((TOP / 2)) $((TOP / 2))
+}
+
+# rest_line NAME: rest_run on a fresh screenshot $E2E_ART/NAME-K.png, a few
+# tries 70 ms apart while the phase of the wave hides the line.
+rest_line() {
+  local k
+  for k in 1 2 3 4 5 6; do
+    e2e_screenshot "$E2E_ART/$1-$k.png"
+    rest_run "$E2E_ART/$1-$k.png" && return 0
+    sleep 0.07
+  done
+  return 1
 }
 
 num() { python3 -c 'import sys; print(float(sys.argv[1]))' "$1" 2>/dev/null || e2e_fail "read-out '$1' is not a number"; }
@@ -79,7 +98,7 @@ sleep 0.3
 e2e_screenshot "$E2E_ART/before.png"
 v_a=$(num "$(v1 "$E2E_ART/before.png")")
 b_a=$(num "$(b1 "$E2E_ART/before.png")")
-out="$(rest_run "$E2E_ART/before.png")" || e2e_fail "no rest line (see before.png)"
+out="$(rest_line rest-before)" || e2e_fail "no rest line in six pictures (see rest-before-*.png)"
 read -r row run_a <<<"$out"
 e2e_log "before: v1 $v_a b $b_a, S1 rest line on row $row, $run_a pixels beside the string"
 [ "$(red_in_box21 "$E2E_ART/before.png")" = 0 ] || e2e_fail "box 21 is lit before any click"
@@ -124,7 +143,7 @@ b_f=$(num "$(b1 "$E2E_ART/later.png")")
 # b read-out = sqrt(1 - v1^2 / c^2), to the 4 decimals shown.
 within "$(python3 -c "import math; print(abs($b_f - math.sqrt(1 - $v_f ** 2 / 25)))")" 0 0.0002 ||
   e2e_fail "b read-out $b_f does not belong to v1 $v_f"
-out="$(rest_run "$E2E_ART/later.png")" || e2e_fail "no rest line (see later.png)"
+out="$(rest_line rest-later)" || e2e_fail "no rest line in six pictures (see rest-later-*.png)"
 read -r row_f run_f <<<"$out"
 # The string's length L = 800 - run scales with b.
 want=$(python3 -c "print(round(800 - (800 - $run_a) * $b_f / $b_a))")
