@@ -209,6 +209,18 @@ e2e_wait_exit() {
   done
 }
 
+# e2e_quit_by_question [WHAT]: leaves the usual way, Escape and then 'y' to
+# the exit question, and fails unless the program ends with status 0; WHAT
+# prefixes the message.
+e2e_quit_by_question() {
+  local what="${1:+$1: }"
+  xdotool key Escape
+  sleep 0.3
+  xdotool key y
+  e2e_wait_exit 15
+  [ "$E2E_STATUS" = 0 ] || e2e_fail "${what}exit status after Escape y: $E2E_STATUS"
+}
+
 # e2e_text SHOT X Y CELLS [--font 8|16] [--fg R,G,B]: the text that CELLS
 # glyph cells of the console font show at screen point (X, Y) (glyphs.py).
 e2e_text() { python3 "$(dirname "${BASH_SOURCE[0]}")/glyphs.py" text "$@"; }

@@ -23,13 +23,7 @@ v1() { readout "$1" 1; }
 b1() { readout "$1" $((2 * Q + 1)); }
 
 # red_in_box21 SHOT: red pixels of the label cell of box 21 (lit: red).
-red_in_box21() {
-  /usr/bin/convert "$1" -crop "$((SW - 1))x$((SH - 1))+$((BX + 1))+$((BY + 1))" +repage \
-    -depth 8 rgb:- | python3 -c '
-import sys
-d = sys.stdin.buffer.read()
-print(sum(1 for i in range(0, len(d), 3) if d[i:i + 3] == b"\xff\x00\x00"))'
-}
+red_in_box21() { e2e_count_colour "$1" "255 0 0" $((BX + 1)) $((BY + 1)) $((SW - 1)) $((SH - 1)); }
 
 # rest_run SHOT: "ROW LENGTH" of S1's rest line outside its string, taken
 # round the wound-up screen, or nothing when this picture does not show it

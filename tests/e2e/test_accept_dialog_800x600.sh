@@ -93,9 +93,5 @@ e2e_screenshot "$E2E_ART/after-second.png"
 got="$(e2e_text "$E2E_ART/after-second.png" $((cx + V_X)) $((cy + V_Y)) 6 --font 8)"
 [ "$got" = "2.500 " ] || e2e_fail "after 'n' the c read-out reads '$got'"
 
-xdotool key Escape
-sleep 0.3
-xdotool key y
-e2e_wait_exit 15
-[ "$E2E_STATUS" = 0 ] || e2e_fail "exit status after Escape y: $E2E_STATUS"
+e2e_quit_by_question
 e2e_log "PASS"

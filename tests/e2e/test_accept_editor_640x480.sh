@@ -125,10 +125,6 @@ read -r s2 _ <<<"$(e2e_checksum "$E2E_ART/later.png" 0 0 $W $H)"
 e2e_log "animation area $s1 then $s2"
 [ "$s1" != "$s2" ] || e2e_fail "the animation does not move with the new wave"
 
-xdotool key Escape
-sleep 0.3
-xdotool key y
-e2e_wait_exit 15
-[ "$E2E_STATUS" = 0 ] || e2e_fail "exit status after Escape y: $E2E_STATUS"
+e2e_quit_by_question
 [ -s "$E2E_ERR" ] && e2e_fail "the program wrote to its error stream"
 e2e_log "PASS"

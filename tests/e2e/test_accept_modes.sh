@@ -37,11 +37,7 @@ run_screen() {
     sleep 0.3
   done
   e2e_screenshot "$E2E_ART/last-$size.png"
-  xdotool key Escape
-  sleep 0.3
-  xdotool key y
-  e2e_wait_exit 15
-  [ "$E2E_STATUS" = 0 ] || e2e_fail "$size: exit status after Escape y: $E2E_STATUS"
+  e2e_quit_by_question "$size"
   [ -s "$E2E_ERR" ] && e2e_fail "$size: the program wrote to its error stream"
   e2e_cleanup
 }

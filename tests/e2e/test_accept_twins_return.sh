@@ -22,20 +22,9 @@ EW=$(((SW - 3) / 2 + 2))
 v1() { e2e_text "$1" $((S1X + SW + 6 + 16)) $((S1Y + 1)) 6; }
 v2() { e2e_text "$1" $((S2X + SW + 6 + 16)) $((S2Y + 1)) 6; }
 # red_in_62 SHOT: red (lit) pixels inside box 62.
-red_in_62() {
-  /usr/bin/convert "$1" -crop "$((EW - 1))x$((HU - 1))+$((EX + 1))+$((EY + 1))" +repage \
-    -depth 8 rgb:- | python3 -c '
-import sys
-d = sys.stdin.buffer.read()
-print(sum(1 for i in range(0, len(d), 3) if d[i:i + 3] == b"\xff\x00\x00"))'
-}
+red_in_62() { e2e_count_colour "$1" "255 0 0" $((EX + 1)) $((EY + 1)) $((EW - 1)) $((HU - 1)); }
 # brown SHOT: pixels of the clock time labels in the animation area.
-brown() {
-  /usr/bin/convert "$1" -crop "1920x${TOP}+0+0" +repage -depth 8 rgb:- | python3 -c '
-import sys
-d = sys.stdin.buffer.read()
-print(sum(1 for i in range(0, len(d), 3) if d[i:i + 3] == bytes((140, 100, 40))))'
-}
+brown() { e2e_count_colour "$1" "140 100 40" 0 0 1920 "$TOP"; }
 
 e2e_start_x 1920x1080
 e2e_start_program

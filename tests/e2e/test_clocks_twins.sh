@@ -78,9 +78,5 @@ done
 [ "$sp" -ge $((PANEL_W - 1)) ] || e2e_fail "S2 panel frame not on the screen: $sp teal pixels (see shown.png)"
 e2e_crop "$E2E_ART/shown.png" 0 0 1024 470 "$E2E_ART/shown-top.png"
 
-xdotool key Escape
-sleep 0.3
-xdotool key y
-e2e_wait_exit 15
-[ "$E2E_STATUS" = 0 ] || e2e_fail "exit status after Escape y: $E2E_STATUS"
+e2e_quit_by_question
 e2e_log "PASS"

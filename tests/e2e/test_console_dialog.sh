@@ -68,9 +68,5 @@ for y in range(8):
 print(bad)
 sys.exit(1 if bad else 0)' "$FONT8" || e2e_fail "the c read-out does not show 4.000 (see client.png)"
 
-xdotool key Escape
-sleep 0.3
-xdotool key y
-e2e_wait_exit 15
-[ "$E2E_STATUS" = 0 ] || e2e_fail "exit status after Escape y: $E2E_STATUS"
+e2e_quit_by_question
 e2e_log "PASS"
