@@ -4,13 +4,26 @@
 set(KORVELANDE_FONT_DIR "/usr/share/consolefonts" CACHE PATH
     "Directory holding the Linux console fonts (Debian package console-data)")
 
-set(_korvelande_fonts "8x16:default8x16" "8x14:cp865-8x14" "8x8:cp865-8x8")
+# Each size, then its source fonts, best first: every cell takes the code page
+# 437 character from the first font that holds it. default8x16 carries a
+# Unicode table; the cp865 and cp850 fonts have none and are read by position
+# in their code page. cp865 differs from code page 437 only in 0x9B, 0x9D and
+# 0xAF (o and O with a stroke, currency sign); cp850 holds the cent, yen and
+# right guillemet those cells need.
+set(_korvelande_fonts
+    "8x16" "unicode=default8x16"
+    "8x14" "cp865=cp865-8x14" "cp850=cp850-8x14"
+    "8x8" "cp865=cp865-8x8" "cp850=cp850-8x8")
 set(_font_args "")
 set(_font_psf "")
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/fonts)
 foreach(entry ${_korvelande_fonts})
-  string(REPLACE ":" ";" parts ${entry})
-  list(GET parts 0 size)
+  if(entry MATCHES "^[0-9]+x[0-9]+$")
+    list(APPEND _font_args ${entry})
+    continue()
+  endif()
+  string(REPLACE "=" ";" parts ${entry})
+  list(GET parts 0 order)
   list(GET parts 1 file)
   set(gz ${KORVELANDE_FONT_DIR}/${file}.psf.gz)
   if(NOT EXISTS ${gz})
@@ -24,13 +37,26 @@ foreach(entry ${_korvelande_fonts})
                      COMMAND sh -c "gzip -dc '${gz}' > '${psf}'"
                      DEPENDS ${gz} VERBATIM)
   list(APPEND _font_psf ${psf})
-  list(APPEND _font_args ${size}=${psf})
+  list(APPEND _font_args ${order}=${psf})
 endforeach()
 
 add_executable(psf2cpp ${PROJECT_SOURCE_DIR}/tools/psf2cpp.cpp)
 target_include_directories(psf2cpp PRIVATE ${PROJECT_SOURCE_DIR})
-set(KORVELANDE_FONT_SOURCES ${CMAKE_BINARY_DIR}/generated/font_data.cpp)
+# font_files.cpp holds the source fonts as they are, for the tests only: the
+# program refers to nothing in it, so the linker leaves it out.
+set(KORVELANDE_FONT_SOURCES ${CMAKE_BINARY_DIR}/generated/font_data.cpp
+                            ${CMAKE_BINARY_DIR}/generated/font_files.cpp)
 add_custom_command(OUTPUT ${KORVELANDE_FONT_SOURCES}
                    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
                    COMMAND psf2cpp ${KORVELANDE_FONT_SOURCES} ${_font_args}
                    DEPENDS psf2cpp ${_font_psf} VERBATIM)
+
+# The converter refuses a size whose sources leave a cell without its character.
+if(KORVELANDE_TESTS)
+  enable_testing()
+  add_test(NAME Psf2cpp.RefusesCellsThatNoSourceHolds
+           COMMAND ${CMAKE_COMMAND} -DPSF2CPP=$<TARGET_FILE:psf2cpp>
+                   -DFONT_DIR=${CMAKE_BINARY_DIR}/fonts -DOUT_DIR=${CMAKE_BINARY_DIR}/psf2cpp-test
+                   -P ${PROJECT_SOURCE_DIR}/tests/unit/psf2cpp_test.cmake)
+  set_tests_properties(Psf2cpp.RefusesCellsThatNoSourceHolds PROPERTIES LABELS "unit")
+endif()

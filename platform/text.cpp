@@ -5,17 +5,10 @@
 #include <cstring>
 #include <new>
 
+#include "platform/font_data.h"
 #include "platform/gr.h"
 #include "platform/pixel_ops.h"
 #include "platform/state.h"
-
-namespace gr_internal {
-// Glyph tables generated at build time from the console fonts (psf2cpp):
-// 256 glyphs in code-page order, one byte per row, most significant bit left.
-extern const std::uint8_t kFontBits8x8[256 * 8];
-extern const std::uint8_t kFontBits8x14[256 * 14];
-extern const std::uint8_t kFontBits8x16[256 * 16];
-}  // namespace gr_internal
 
 // Baselines: the bottom row of the capitals in each table.
 const GrFont GrFont_PC8x8 = {8, 8, 6, 0, 256, gr_internal::kFontBits8x8, false};
