@@ -17,8 +17,8 @@ struct RawInput {
     KeyScan,     // code: PC scan code of a non-character key (or of a letter/digit with Alt)
     ButtonDown,  // code: 1 left, 2 right, 3 middle
     ButtonUp,
-    Wheel,       // code: +1 one notch forward, -1 one notch backward
-    Motion,      // the pointer moved to (x, y)
+    Wheel,   // code: +1 one notch forward, -1 one notch backward
+    Motion,  // the pointer moved to (x, y)
   };
   Kind kind = KeyChar;
   int code = 0;
@@ -28,8 +28,8 @@ struct RawInput {
 
 // What the presenter draws over the picture (never into the frame buffer).
 struct CursorState {
-  bool shown = false;  // initialised, displayed and over the client area
-  int x = 0, y = 0;    // hot spot
+  bool shown = false;            // initialised, displayed and over the client area
+  int x = 0, y = 0;              // hot spot
   std::uint32_t fg = 0, bg = 0;  // ARGB
 };
 
@@ -54,6 +54,10 @@ class Driver {
   // Shortest interval between two presents.
   virtual int refreshIntervalMs() = 0;
   virtual bool hasMouse() = 0;
+  // False while nothing of the window can be seen (iconified, unmapped):
+  // nothing is presented then. A driver whose window comes back asks for a
+  // present (requestPresent).
+  virtual bool showing() { return true; }
 };
 
 // The driver in use; the SDL driver unless a test selected another first.
@@ -80,7 +84,9 @@ void convertFrame(const GrContext& screen, const std::uint32_t* palette, std::ui
                   int pitch);
 void drawCursor(const CursorState& cursor, std::uint32_t* out, int w, int h, int pitch);
 
-// Pumps input and presents the screen when it changed and a refresh is due.
+// Pumps input and presents the screen when what the window shows would
+// change (pixels, palette or pointer; a frame that only rewrote the same
+// pixels is not sent again) and a refresh is due.
 // Called from every poll, sleep and blocking read.
 void serviceWindow();
 

@@ -6,10 +6,13 @@
 // program keeps asking for input (which it does at least once per frame).
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/driver.h"
@@ -150,15 +153,25 @@ class SdlDriver final : public Driver {
   }
   int refreshIntervalMs() override { return refreshMs_; }
   bool hasMouse() override { return true; }
+  bool showing() override {
+    return window_ &&
+           (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+  }
 
  private:
   bool initVideo(std::string* error);
   bool startVideo(std::string* error);
   void onKeyDown(const SDL_KeyboardEvent& k);
   void onText(const char* utf8);
+  void flushRightAlt();
   void onButton(const SDL_MouseButtonEvent& b, bool down);
   void trackModifiers(const SDL_KeyboardEvent& k);
-  void repaint();
+  bool startPresenter(std::string* reason);
+  bool presentToSurface(const GrContext& screen, const std::uint32_t* palette,
+                        const CursorState& cursor);
+  void presentToRenderer(const GrContext& screen, const std::uint32_t* palette,
+                         const CursorState& cursor);
+  void releaseHeldButtons();
   bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
   RawInput raw(RawInput::Kind kind, int code, int x, int y) const {
     RawInput in;
@@ -177,14 +190,25 @@ class SdlDriver final : public Driver {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   int texW_ = 0, texH_ = 0;
-  int width_ = 0, height_ = 0;  // client size asked for
+  bool toSurface_ = false;  // present through the window surface, not a renderer
+  // The palette and pointer colours in the window surface's pixel format,
+  // remade when the palette or the format changes.
+  std::uint32_t surfacePalette_[256] = {};
+  std::uint32_t paletteSeen_[256] = {};
+  Uint32 formatSeen_ = SDL_PIXELFORMAT_UNKNOWN;
+  std::vector<std::uint32_t> staging_;  // a frame when the surface has another size
+  int width_ = 0, height_ = 0;          // client size asked for
   bool borderless_ = false;
   int refreshMs_ = 16;
-  bool presented_ = false;      // a picture is there to be shown again
   bool pointerInside_ = false;  // the system pointer is over the client area
   int pointerX_ = 0, pointerY_ = 0;
   int kbstat_ = 0;  // GR_KB_* bits as of the last keyboard event
   bool leftAlt_ = false;
+  // A letter or digit typed with the right Alt held, until its text tells
+  // whether that Alt is AltGr (another character) or a plain Alt (the
+  // key's own character, or none).
+  int rightAltScan_ = 0;
+  SDL_Keycode rightAltSym_ = 0;
   int heldButtons_ = 0;  // bit (1 << our button number) of presses delivered
 };
 
@@ -207,11 +231,12 @@ bool SdlDriver::initVideo(std::string* error) {
 
 bool SdlDriver::startVideo(std::string* error) {
   // The layer draws its own pointer and never waits for the display's
-  // refresh; the pointer is not captured while a button is held; Ctrl+C in
-  // the console stays a plain interrupt rather than a close request; desktop
-  // compositing stays on for the other windows.
+  // refresh; a button held in the window keeps the pointer's reports coming
+  // until its release, wherever it is let go; Ctrl+C in the console stays a
+  // plain interrupt rather than a close request; desktop compositing stays
+  // on for the other windows.
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-  SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -233,6 +258,11 @@ bool SdlDriver::startVideo(std::string* error) {
     return false;
   }
   const std::string used = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  // On X11 the window surface is an image in shared memory that the server
+  // copies: the cheapest path there by far. SDL would otherwise put it
+  // behind OpenGL, which without a GPU (Mesa's software GL) costs several
+  // cores' worth of threads for the same picture.
+  if (used == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (!chosen && (used == "offscreen" || used == "dummy")) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (error) {
@@ -274,10 +304,7 @@ bool SdlDriver::open(int w, int h, int x, int y, const char* title, std::string*
         *reason = std::string("could not find suitable video mode (") + SDL_GetError() + ")";
       return false;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) {
-      if (reason) *reason = std::string("could not set color mode (") + SDL_GetError() + ")";
+    if (!startPresenter(reason)) {
       SDL_DestroyWindow(window_);
       window_ = nullptr;
       return false;
@@ -324,9 +351,89 @@ bool SdlDriver::open(int w, int h, int x, int y, const char* title, std::string*
   return true;
 }
 
+// The window surface when SDL offers one in a 32-bit format; a streaming
+// texture through a renderer otherwise.
+bool SdlDriver::startPresenter(std::string* reason) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  toSurface_ = surface && surface->format->BytesPerPixel == 4;
+  if (toSurface_) return true;
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    if (reason) *reason = std::string("could not set color mode (") + SDL_GetError() + ")";
+    return false;
+  }
+  return true;
+}
+
 void SdlDriver::present(const GrContext& screen, const std::uint32_t* palette,
                         const CursorState& cursor) {
-  if (!renderer_ || screen.w <= 0 || screen.h <= 0 || !screen.pixels) return;
+  if (!window_ || screen.w <= 0 || screen.h <= 0 || !screen.pixels) return;
+  if (toSurface_) {
+    if (presentToSurface(screen, palette, cursor)) return;
+    // The surface went (a display that changed its depth): a renderer then.
+    toSurface_ = false;
+    std::string ignored;
+    if (!startPresenter(&ignored)) return;
+  }
+  presentToRenderer(screen, palette, cursor);
+}
+
+bool SdlDriver::presentToSurface(const GrContext& screen, const std::uint32_t* palette,
+                                 const CursorState& cursor) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);  // remade by SDL after a resize
+  if (!surface || surface->format->BytesPerPixel != 4) return false;
+  const SDL_PixelFormat* format = surface->format;
+  const bool argb =
+      format->format == SDL_PIXELFORMAT_ARGB8888 || format->format == SDL_PIXELFORMAT_RGB888;
+  const std::uint32_t* pal = palette;
+  CursorState drawn = cursor;
+  if (!argb) {
+    if (format->format != formatSeen_ ||
+        std::memcmp(paletteSeen_, palette, sizeof paletteSeen_) != 0) {
+      for (int i = 0; i < 256; ++i) {
+        const std::uint32_t c = palette[i];
+        surfacePalette_[i] = SDL_MapRGB(format, (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
+      }
+      std::memcpy(paletteSeen_, palette, sizeof paletteSeen_);
+      formatSeen_ = format->format;
+    }
+    pal = surfacePalette_;
+    drawn.fg =
+        SDL_MapRGB(format, (cursor.fg >> 16) & 0xFF, (cursor.fg >> 8) & 0xFF, cursor.fg & 0xFF);
+    drawn.bg =
+        SDL_MapRGB(format, (cursor.bg >> 16) & 0xFF, (cursor.bg >> 8) & 0xFF, cursor.bg & 0xFF);
+  }
+  // The drawn pointer goes with the system one: not over the picture while
+  // the pointer is elsewhere on the desktop.
+  drawn.shown = cursor.shown && pointerInside_;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  auto* out = static_cast<std::uint32_t*>(surface->pixels);
+  const int pitch = surface->pitch / 4;
+  if (surface->w == screen.w && surface->h == screen.h) {
+    convertFrame(screen, pal, out, pitch);
+    drawCursor(drawn, out, screen.w, screen.h, pitch);
+  } else {
+    // A window manager that sized the window otherwise: the frame's top
+    // left part that the window holds.
+    staging_.resize(static_cast<std::size_t>(screen.w) * screen.h);
+    convertFrame(screen, pal, staging_.data(), screen.w);
+    drawCursor(drawn, staging_.data(), screen.w, screen.h, screen.w);
+    const int w = std::min(surface->w, screen.w);
+    const int h = std::min(surface->h, screen.h);
+    for (int y = 0; y < h; ++y) {
+      std::memcpy(out + static_cast<std::size_t>(y) * pitch,
+                  staging_.data() + static_cast<std::size_t>(y) * screen.w,
+                  static_cast<std::size_t>(w) * 4);
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  return SDL_UpdateWindowSurface(window_) == 0;
+}
+
+void SdlDriver::presentToRenderer(const GrContext& screen, const std::uint32_t* palette,
+                                  const CursorState& cursor) {
+  if (!renderer_) return;
   if (!texture_ || texW_ != screen.w || texH_ != screen.h) {
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
@@ -341,20 +448,24 @@ void SdlDriver::present(const GrContext& screen, const std::uint32_t* palette,
   auto* out = static_cast<std::uint32_t*>(pixels);
   const int pitch = pitchBytes / 4;
   convertFrame(screen, palette, out, pitch);
-  // The drawn pointer goes with the system one: not over the picture while
-  // the pointer is elsewhere on the desktop.
   if (cursor.shown && pointerInside_) drawCursor(cursor, out, screen.w, screen.h, pitch);
   SDL_UnlockTexture(texture_);
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
-  presented_ = true;
 }
 
-void SdlDriver::repaint() {
-  if (!presented_) return;
-  LayerState& st = layer();
-  if (!st.modeSet) return;
-  present(st.screen, st.palette, cursorState());
+// A button held when the window goes away (iconified, hidden, another
+// window takes the focus) is released where the pointer was last seen: its
+// real release goes elsewhere, and a box must not stay held.
+void SdlDriver::releaseHeldButtons() {
+  for (int button = 1; button <= 3; ++button) {
+    const int bit = 1 << button;
+    if (!(heldButtons_ & bit)) continue;
+    heldButtons_ &= ~bit;
+    const int x = std::clamp(pointerX_, 0, width_ > 0 ? width_ - 1 : 0);
+    const int y = std::clamp(pointerY_, 0, height_ > 0 ? height_ - 1 : 0);
+    pushRawInput(raw(RawInput::ButtonUp, button, x, y));
+  }
 }
 
 void SdlDriver::trackModifiers(const SDL_KeyboardEvent& k) {
@@ -390,6 +501,12 @@ void SdlDriver::onKeyDown(const SDL_KeyboardEvent& k) {
     pushRawInput(raw(RawInput::KeyScan, scan, pointerX_, pointerY_));
     return;
   }
+  if ((mod & KMOD_RALT) && letterDigitScan(k.keysym.scancode)) {
+    flushRightAlt();
+    rightAltScan_ = letterDigitScan(k.keysym.scancode);
+    rightAltSym_ = sym;
+    return;
+  }
   if (leftAlt_) {  // Alt + letter or digit: its text is ignored, the scan code goes
     if (int scan = letterDigitScan(k.keysym.scancode)) {
       pushRawInput(raw(RawInput::KeyScan, scan, pointerX_, pointerY_));
@@ -404,10 +521,31 @@ void SdlDriver::onKeyDown(const SDL_KeyboardEvent& k) {
 void SdlDriver::onText(const char* utf8) {
   if (leftAlt_) return;  // Alt + key came as its scan code
   const auto* p = reinterpret_cast<const unsigned char*>(utf8);
+  if (rightAltScan_) {
+    const unsigned char* q = p;
+    const std::uint32_t cp = nextUtf8(q);
+    const bool ownChar =
+        *q == 0 && cp < 0x80 && SDL_tolower(static_cast<int>(cp)) == static_cast<int>(rightAltSym_);
+    if (ownChar) {
+      flushRightAlt();
+      return;
+    }
+    rightAltScan_ = 0;  // AltGr: the character it typed goes
+  }
   while (*p) {
     const int byte = cp437FromUnicode(nextUtf8(p));
     if (byte) pushRawInput(raw(RawInput::KeyChar, byte, pointerX_, pointerY_));
   }
+}
+
+// The right Alt key was a plain Alt: the key goes as an Alt combination,
+// as with the left one.
+void SdlDriver::flushRightAlt() {
+  if (!rightAltScan_) return;
+  RawInput in = raw(RawInput::KeyScan, rightAltScan_, pointerX_, pointerY_);
+  in.kbstat |= GR_KB_ALT;
+  rightAltScan_ = 0;
+  pushRawInput(in);
 }
 
 void SdlDriver::onButton(const SDL_MouseButtonEvent& b, bool down) {
@@ -425,6 +563,10 @@ void SdlDriver::onButton(const SDL_MouseButtonEvent& b, bool down) {
     return;
   }
   if (inside(b.x, b.y)) {
+    // A release with no press before it: SDL still counted the button as
+    // held (its last release went elsewhere while the window was away) and
+    // dropped the press of this click. The release stands for the click.
+    if (!(heldButtons_ & bit)) pushRawInput(raw(RawInput::ButtonDown, button, b.x, b.y));
     heldButtons_ &= ~bit;
     pushRawInput(raw(RawInput::ButtonUp, button, b.x, b.y));
   } else if (heldButtons_ & bit) {
@@ -494,6 +636,11 @@ void SdlDriver::pump() {
           case SDL_WINDOWEVENT_SIZE_CHANGED:
             again = true;
             break;
+          case SDL_WINDOWEVENT_HIDDEN:
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            releaseHeldButtons();
+            break;
           case SDL_WINDOWEVENT_ENTER:
             if (!pointerInside_) again = true;
             pointerInside_ = true;
@@ -519,7 +666,10 @@ void SdlDriver::pump() {
         break;
     }
   }
-  if (again) repaint();
+  // Text comes with its key, in the same batch: a key with none is an Alt one.
+  flushRightAlt();
+  // The window lost its picture, or the drawn pointer comes or goes.
+  if (again) requestPresent();
 }
 
 }  // namespace

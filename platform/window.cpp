@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/driver.h"
 #include "platform/state.h"
@@ -19,7 +20,8 @@ Driver* g_driver = nullptr;
 bool g_windowOpen = false;
 bool g_presentRequested = false;
 CursorState g_lastCursor;
-std::uint32_t g_lastPalette[256];  // palette of the last present
+std::uint32_t g_lastPalette[256];        // palette of the last present
+std::vector<std::uint8_t> g_shownFrame;  // the screen as last presented
 std::string& windowTitle() {
   static std::string title = "KORVELANDE R.V.";
   return title;
@@ -63,17 +65,26 @@ void serviceWindow() {
   d.pump();
   LayerState& l = layer();
   if (!l.modeSet || !g_windowOpen) return;
+  // Nothing is sent to a window nobody sees; it asks again when shown.
+  if (!d.showing()) return;
   const CursorState cursor = cursorState();
   // A palette change alone also changes the picture.
   const bool paletteChanged = std::memcmp(g_lastPalette, l.palette, sizeof g_lastPalette) != 0;
-  if (!g_presentRequested && !l.screenDirty && !paletteChanged &&
-      sameCursor(cursor, g_lastCursor)) {
-    return;
-  }
+  const bool cursorChanged = !sameCursor(cursor, g_lastCursor);
+  if (!g_presentRequested && !l.screenDirty && !paletteChanged && !cursorChanged) return;
   const std::int64_t now = d.nowMs();
   if (!g_presentRequested && now - l.lastPresentMs < d.refreshIntervalMs()) return;
-  d.present(l.screen, l.palette, cursor);
+  // Most passes redraw the same picture (paused, or a still string): the
+  // comparison costs a small part of a conversion and a send.
+  std::vector<std::uint8_t>& shown = g_shownFrame;
+  const std::size_t size = static_cast<std::size_t>(l.screen.w) * l.screen.h;
+  const bool sameFrame = shown.size() == size && l.screen.pixels != nullptr &&
+                         std::memcmp(shown.data(), l.screen.pixels, size) == 0;
   l.screenDirty = false;
+  if (!g_presentRequested && !paletteChanged && !cursorChanged && sameFrame) return;
+  d.present(l.screen, l.palette, cursor);
+  if (!sameFrame && l.screen.pixels != nullptr)
+    shown.assign(l.screen.pixels, l.screen.pixels + size);
   l.lastPresentMs = now;
   g_presentRequested = false;
   g_lastCursor = cursor;
