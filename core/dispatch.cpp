@@ -204,8 +204,17 @@ void switchMode(int m, int& key) {
 }
 
 void runSettingsDialog() {
+  const double c = sim.c;
+  const int ux = sim.ux;
   SettingsDialog(&sim.dv);
   if (sim.dialogChanged) rederive();
+  // A new c changes the periods, a new ux the points per unit: the window
+  // holds another number of half-periods from now on.
+  if (sim.c != c || sim.ux != ux) {
+    const double halfPeriods = sim.halfPeriods;
+    recomputeMaxima(sim.W, sim.ux);
+    if (sim.halfPeriods != halfPeriods && panelMode()) ShowHalfPeriods();
+  }
   sim.keyOverride = -1;
 }
 
@@ -232,6 +241,34 @@ void exitQuestion(int& key) {
 
 bool isModeKey(int key) {
   return key >= GrKey_F1 && key <= GrKey_F5;
+}
+
+// F6 to the standard sizes may have to enter a smaller mode than the one it
+// left (the standard window of that mode can be taller than a short screen);
+// F6 back then re-enters the mode it left, unless another mode was chosen
+// in between.
+struct SizeToggle {
+  int fittedMode = -1;    // the mode that F6 to the standard sizes left
+  int standardMode = -1;  // the mode it entered
+};
+SizeToggle sizeToggle;
+
+// The mode that F6 enters after changing the tables.
+int modeOfSizeToggle() {
+  if (sim.layoutToggled == 0) {
+    RestoreStdModes();
+    sim.layoutToggled = 1;
+    sizeToggle.fittedMode = sim.gmode;
+    return sim.gmode;
+  }
+  FitModesToScreen();
+  sim.layoutToggled = 0;
+  int mode = sim.gmode;
+  if (sizeToggle.fittedMode >= 0 && sim.gmode == sizeToggle.standardMode) {
+    mode = sizeToggle.fittedMode < bestMode ? sizeToggle.fittedMode : bestMode;
+  }
+  sizeToggle = SizeToggle{};
+  return mode;
 }
 
 }  // namespace
@@ -293,17 +330,10 @@ void dispatch(int& key) {
   if (key == 'f') runWaveEditor(key);
   // A mode beyond what the screen allows acts as the largest one it allows.
   if (key > GrKey_F1 && key <= GrKey_F5 && key - GrKey_F1 > bestMode) key = GrKey_F1 + bestMode;
-  if (key == GrKey_F6) {
-    if (sim.layoutToggled == 0) {
-      RestoreStdModes();
-      sim.layoutToggled = 1;
-    } else {
-      FitModesToScreen();
-      sim.layoutToggled = 0;
-    }
-    key = GrKey_F1 + sim.gmode;
-  }
+  const bool toStandardSizes = key == GrKey_F6 && sim.layoutToggled == 0;
+  if (key == GrKey_F6) key = GrKey_F1 + modeOfSizeToggle();
   if (isModeKey(key)) switchMode(key - GrKey_F1, key);
+  if (toStandardSizes) sizeToggle.standardMode = sim.gmode;
   if (key == '*') {
     if ((sim.gmode == 3 || sim.gmode == 4) && sim.keyOverride == -1) {
       // The dialog runs in mode 1; the override brings '*' back next pass
@@ -338,5 +368,6 @@ void rightClick(int& key) {
     if (boxLit[i]) ToggleKeyBox(i);
     ToggleKeyBox(i);
   }
-  if (BoxContains(TWINS_BOX, x, y) && !sim.twinsReturn) key = '/';
+  // The '=' box answers only where the S2 panel is drawn.
+  if (S2PanelOnScreen() && BoxContains(TWINS_BOX, x, y) && !sim.twinsReturn) key = '/';
 }

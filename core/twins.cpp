@@ -101,7 +101,9 @@ void showS2() {
     ShowS2C(sim.gmode);
     if (sim.nClocks != 0) drawDistanceLabel(CLOCK_FRAME_S2);
   }
-  sim.boxLimit = BOX_LIMIT_WITH_S2;
+  // The clicks reach the S2 panel's keys only where the panel is drawn; in
+  // narrower windows V, v and = come from the keyboard alone.
+  sim.boxLimit = S2PanelOnScreen() ? BOX_LIMIT_WITH_S2 : BOX_LIMIT_MAIN;
 }
 
 void hideS2() {

@@ -226,8 +226,8 @@ bool struckOut(int i) {
 void PaintKeyBox(int i, int ax, int ay) {
   const KeyBox& b = keyBoxes[i];
   if (b.kind == BOX_PANEL || scratchContext == nullptr) return;  // panels keep their contents
-  // The S2 panel's keys are on the screen only while the panel is shown.
-  if (i > S2_PANEL_BOX && i <= LAST_S2_BOX && !sim.s2Shown) return;
+  // The S2 panel's keys are on the screen only while the panel is.
+  if (i > S2_PANEL_BOX && i <= LAST_S2_BOX && !S2PanelOnScreen()) return;
   GrContext* const previous = GrCurrentContext();
   const GrColor savedFg = boxText.fg, savedBg = boxText.bg;
   const bool lit = boxLit[i] != 0;
@@ -503,6 +503,10 @@ void LayoutKeyBoxes(int mode) {
 
 int KeyBoxLayoutMode() {
   return layoutMode;
+}
+
+bool S2PanelOnScreen() {
+  return sim.s2Shown && modeWidth[sim.gmode] >= WIDE_WIDTH;
 }
 
 void ToggleKeyBox(int i) {

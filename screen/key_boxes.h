@@ -78,3 +78,7 @@ void ToggleKeyBox(int i);
 int ClickToKey(int first, int last);
 // The mode of the last layout, -1 before the first one.
 int KeyBoxLayoutMode();
+// True while the S2 panel (box 59 with its keys 60..62) is on the screen:
+// S2 shown in a wide mode. Narrower windows have no room for it, and its
+// boxes then take no click and are never painted.
+bool S2PanelOnScreen();

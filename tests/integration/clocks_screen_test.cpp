@@ -245,7 +245,7 @@ TEST(ClockScreenNarrow, S2PanelIsNotShownInNarrowModes) {
   const BoxCorner at = BoxOrigin(59);
   toggleThirdSystem();
   EXPECT_EQ(sim.s2Shown, 1);
-  EXPECT_EQ(sim.boxLimit, 62);
+  EXPECT_EQ(sim.boxLimit, 58) << "the mouse does not reach the keys of a panel not drawn";
   // Only box 40 ('T') was repainted, lit.
   const GrContext* screen = GrScreenContext();
   int changed = 0;

@@ -318,7 +318,7 @@ TEST(Dispatch, ModeSwitchKeepsS2Shown) {
 
 // On a wide but short screen the standard size of mode 4 (1024 x 768) is
 // taller than the screen: F6 then falls back to the largest mode that fits
-// instead of failing to open the window.
+// instead of failing to open the window, and F6 again comes back to mode 4.
 TEST(Dispatch, F6OnAShortScreenStaysOnTheScreen) {
   memdrv::use(1280, 720);
   startUp();
@@ -331,6 +331,10 @@ TEST(Dispatch, F6OnAShortScreenStaysOnTheScreen) {
   EXPECT_EQ(boxLit[38], 1);
   press(GrKey_F6);
   EXPECT_EQ(sim.layoutToggled, 0);
+  EXPECT_EQ(sim.gmode, 4);
+  EXPECT_EQ(memdrv::windowW(), 1280);
+  EXPECT_EQ(memdrv::windowH(), 720);
+  press(GrKey_F4);
   EXPECT_EQ(memdrv::windowW(), 1000);
   EXPECT_EQ(memdrv::windowH(), 610);
   press(GrKey_F5);

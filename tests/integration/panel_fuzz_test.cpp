@@ -173,7 +173,8 @@ void checkConsistency() {
   for (int m = 0; m < 3; ++m) expectLit(41 + m, m == sim.componentMode, "components");
   for (int i = 0; i < 12; ++i) expectLit(i, i == sim.slot - sim.setBase, "current wave");
   expectLit(40, sim.s2Shown != 0, "S2 shown");
-  EXPECT_EQ(sim.boxLimit, sim.s2Shown ? 62 : 58);
+  // The mouse reaches the S2 panel's keys only where the panel is drawn.
+  EXPECT_EQ(sim.boxLimit, sim.s2Shown && sim.W >= WIDE_WIDTH ? 62 : 58);
   for (int i : {21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 33, 34, 44, 45, 46, 60, 61}) {
     expectLit(i, false, "no key is held");
   }
