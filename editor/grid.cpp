@@ -77,6 +77,16 @@ void drawSegment(Trace& t, const GridGeometry& g, int target, double endRow, int
   GrMouseWarp(t.cx, pointerRow);
 }
 
+// When the next drawing cycle ends. The pause after a press is measured
+// from the press; otherwise cycles follow one another on a fixed schedule,
+// so the time that polls, warps and presents take does not stretch them:
+// while the button is held a column falls due every 40 ms, and a cycle that
+// finds itself already due takes no poll and records its column at once,
+// at the pointer's last known height, until the drawing has caught up.
+std::int64_t nextCycleDue(std::int64_t due, bool pressed, std::int64_t now) {
+  return pressed ? now + AFTER_CLICK_CYCLE_MS : due + FREEHAND_CYCLE_MS;
+}
+
 // Keeps the pointer on the current column, or, once a point exists and the
 // button is up, anywhere to the right of it.
 void keepPointer(const Trace& t, const GrMouseEvent& e, int target) {
@@ -92,14 +102,13 @@ void keepPointer(const Trace& t, const GrMouseEvent& e, int target) {
 int traceY(const GridGeometry& g, double* raw, int room) {
   Trace t{raw, room, g.gx0, 0, sim.ink, 0};
   const GrMouseEvent& e = inputEvent;
-  std::int64_t period = FREEHAND_CYCLE_MS;
+  std::int64_t due = GrClockMs() + FREEHAND_CYCLE_MS;
   char status[160];
   for (;;) {
-    const std::int64_t t0 = GrClockMs();
     bool click = false;
     bool endRequest = false;
     int target = t.cx;
-    while (GrClockMs() - t0 < period && !click) {
+    while (GrClockMs() < due && !click) {
       PollEditorEvent();
       target = std::min(g.xLast, e.x);
       if (e.flags & GR_M_LEFT_DOWN) {
@@ -109,12 +118,11 @@ int traceY(const GridGeometry& g, double* raw, int room) {
       }
       if (e.flags & (GR_M_KEYPRESS | GR_M_RIGHT_DOWN)) endRequest = true;
     }
+    due = nextCycleDue(due, click, GrClockMs());
     if (click && t.count > 0 && t.cx < target) {
       drawSegment(t, g, target, e.y, e.y);
-      period = AFTER_CLICK_CYCLE_MS;
-    } else {
-      if ((e.buttons & GR_M_LEFT) || (t.count == 0 && endRequest)) recordPoint(t, g, e.y);
-      period = click ? AFTER_CLICK_CYCLE_MS : FREEHAND_CYCLE_MS;
+    } else if ((e.buttons & GR_M_LEFT) || (t.count == 0 && endRequest)) {
+      recordPoint(t, g, e.y);
     }
     if (t.count == 0) {
       std::snprintf(status, sizeof status, "Point x= ,y= :Mouse x=%d,y=%d  ", e.x - g.gx0,
@@ -138,14 +146,13 @@ void traceX(const GridGeometry& g, double* raw, int room, int N) {
   Trace t{raw, room, g.gx0, 0, clRed, 0};
   const GrMouseEvent& e = inputEvent;
   const int end = g.gx0 + N;  // first column after the curve
-  std::int64_t period = FREEHAND_CYCLE_MS;
+  std::int64_t due = GrClockMs() + FREEHAND_CYCLE_MS;
   bool endRequest = false;
   char status[128];
   while (t.cx < end && t.count + 1 < t.room) {
-    const std::int64_t t0 = GrClockMs();
     bool pressed = false;
     int target = t.cx;
-    while (GrClockMs() - t0 < period && !pressed) {
+    while (GrClockMs() < due && !pressed) {
       PollEditorEvent();
       target = std::min(end - 1, e.x);
       if (e.flags & GR_M_LEFT_DOWN) {
@@ -158,6 +165,7 @@ void traceX(const GridGeometry& g, double* raw, int room, int N) {
         pressed = true;
       }
     }
+    due = nextCycleDue(due, pressed, GrClockMs());
     if (endRequest) {
       if (t.count == 0) {
         GrPlot(t.cx, e.y, t.colour);
@@ -173,7 +181,6 @@ void traceX(const GridGeometry& g, double* raw, int room, int N) {
     } else if ((e.buttons & GR_M_LEFT) && t.cx < end) {
       recordPoint(t, g, e.y);
     }
-    period = pressed ? AFTER_CLICK_CYCLE_MS : FREEHAND_CYCLE_MS;
     if (t.count == 0) {
       std::snprintf(status, sizeof status, "Point x= ,y= :Mouse x=%d,y=%d  ", e.x - g.gx0,
                     g.yc - e.y);

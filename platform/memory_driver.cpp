@@ -44,6 +44,8 @@ struct MemState {
   gr_internal::CursorState shownCursor;
   bool converted = true;
   int ptrX = 0, ptrY = 0;  // the system pointer: last motion, click or warp
+  // Virtual time the layer's own work takes (setServiceCost).
+  int pumpCostMs = 0, warpCostMs = 0;
 };
 
 class MemoryDriver final : public gr_internal::Driver, public MemState {
@@ -101,6 +103,7 @@ class MemoryDriver final : public gr_internal::Driver, public MemState {
     return pixels;
   }
   void pump() override {
+    if (pumpCostMs > 0) advanceTo(clock + pumpCostMs);
     runDueActions(clock);
     if (pending.empty() && !gr_internal::inputPending()) callIdleHook();
     std::vector<Pending> batch;
@@ -116,6 +119,7 @@ class MemoryDriver final : public gr_internal::Driver, public MemState {
   void warpPointer(int x, int y) override {
     ptrX = x;
     ptrY = y;
+    if (warpCostMs > 0) advanceTo(clock + warpCostMs);
   }
   void desktopSize(int* w, int* h) override {
     *w = deskW;
@@ -264,6 +268,10 @@ void at(std::int64_t timeMs, std::function<void()> action) {
 void setIdleHook(std::function<void()> hook) {
   drv().idleHook = std::move(hook);
   ++drv().hookGeneration;
+}
+void setServiceCost(int pumpMs, int warpMs) {
+  drv().pumpCostMs = std::max(pumpMs, 0);
+  drv().warpCostMs = std::max(warpMs, 0);
 }
 
 bool windowOpen() {

@@ -43,6 +43,11 @@ void at(std::int64_t timeMs, std::function<void()> action);
 // every sleep: lets a test feed a modal loop (the exit question, the dialog,
 // the editor) that would otherwise wait for ever.
 void setIdleHook(std::function<void()> hook);
+// Makes the layer's own work take virtual time, as on a loaded machine:
+// every service of the window (each look for input in a poll, and each slice
+// of a sleep) advances the clock by pumpMs, every pointer warp by warpMs.
+// Both are 0 after use().
+void setServiceCost(int pumpMs, int warpMs);
 
 // What a window would show.
 bool windowOpen();
