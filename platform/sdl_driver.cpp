@@ -16,6 +16,7 @@
 
 #include "platform/cp437.h"
 #include "platform/driver.h"
+#include "platform/sdl_screen_size.h"
 #include "platform/state.h"
 
 namespace gr_internal {
@@ -278,6 +279,9 @@ void SdlDriver::desktopSize(int* w, int* h) {
   *w = 0;
   *h = 0;
   if (!initVideo(nullptr)) return;
+  // Asked again at F6: the resolution may have changed since start (SDL
+  // keeps the figure it read then).
+  if (window_ && currentScreenSize(window_, w, h)) return;
   int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
   SDL_DisplayMode mode;
   if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) != 0) return;
