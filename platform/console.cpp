@@ -1,12 +1,19 @@
 // Console output of the program's CP437 texts. A UTF-8 terminal gets every
 // byte from 0x80 up as its UTF-8 form; control bytes and ASCII go out as they
 // are, so "\b \b" still erases and a line break still breaks.
+#include "platform/console.h"
+
+#include <fcntl.h>
 #include <langinfo.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -20,19 +27,39 @@ std::string* g_capture = nullptr;
 int g_forced = -1;      // -1 ask the locale, 0 bytes as they are, 1 UTF-8
 int g_fromLocale = -1;  // the locale's answer, asked once
 
-// Whether the terminal's locale (LANG, LC_ALL, LC_CTYPE) uses UTF-8. The
-// program's own locale is left as it was.
+// Whether a codeset name means UTF-8: "UTF-8", "utf8", "UTF_8".
+bool isUtf8Codeset(const char* cs, const char* end) {
+  std::string norm;
+  for (const char* p = cs; p && *p && p != end; ++p) {
+    if (*p != '-' && *p != '_') norm += static_cast<char>(std::tolower(*p));
+  }
+  return norm == "utf8";
+}
+
+// The locale name that decides the character type, as setlocale reads the
+// environment: LC_ALL, then LC_CTYPE, then LANG; an empty value counts as unset.
+const char* ctypeLocaleName() {
+  for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* v = std::getenv(var);
+    if (v && *v) return v;
+  }
+  return nullptr;
+}
+
+// Whether the terminal's locale (LC_ALL, LC_CTYPE, LANG) uses UTF-8. A locale
+// the machine does not have installed still tells its codeset by its name
+// (language_TERRITORY.codeset@modifier), and the terminal that set it
+// decodes what it receives by that codeset. The program's own locale is left
+// as it was.
 bool localeIsUtf8() {
   const char* old = std::setlocale(LC_CTYPE, nullptr);
   const std::string saved = old ? old : "C";
   bool utf8 = false;
   if (std::setlocale(LC_CTYPE, "") != nullptr) {
-    const char* cs = nl_langinfo(CODESET);
-    std::string norm;
-    for (const char* p = cs; p && *p; ++p) {
-      if (*p != '-' && *p != '_') norm += static_cast<char>(std::tolower(*p));
-    }
-    utf8 = norm == "utf8";
+    utf8 = isUtf8Codeset(nl_langinfo(CODESET), nullptr);
+  } else if (const char* name = ctypeLocaleName()) {
+    const char* dot = std::strchr(name, '.');
+    utf8 = dot && isUtf8Codeset(dot + 1, std::strchr(dot, '@'));
   }
   std::setlocale(LC_CTYPE, saved.c_str());
   return utf8;
@@ -58,6 +85,9 @@ std::size_t encodeUtf8(std::uint16_t cp, char* out) {
   return 3;
 }
 
+// A write that fails (no reader on the pipe any more, a full disk) is
+// dropped: stdio discards what it could not write, and the next write
+// starts afresh.
 void flush() {
   if (!g_capture) std::fflush(stdout);
 }
@@ -82,6 +112,21 @@ bool isUtf8() {
 }
 
 }  // namespace gr_console
+
+void GrConsoleSetUp() {
+  // A closed standard descriptor is the lowest free one, so the next file
+  // opened - the X connection - would take it and the console would write
+  // into that. open() takes the lowest free descriptor: going up from 0,
+  // that is the one being mended.
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    }
+  }
+  // Without this the first write to a pipe whose reader has gone would end
+  // the program; the write fails instead and is dropped.
+  std::signal(SIGPIPE, SIG_IGN);
+}
 
 void GrConsoleWrite(const char* bytes, std::size_t n) {
   if (!bytes) return;

@@ -1,13 +1,19 @@
 // Console output: CP437 bytes, converted to UTF-8 for a UTF-8 terminal.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "platform/console.h"
 #include "platform/console_capture.h"
 #include "platform/gr.h"
 
@@ -102,24 +108,62 @@ TEST_F(Console, ClearUsesControlSequences) {
   EXPECT_EQ(out, "\x1b[H\x1b[2J\x1b[3J");
 }
 
+// The locale environment of a terminal; nullptr: the variable is unset.
+struct LocaleEnv {
+  const char* lcAll;
+  const char* lcCtype;
+  const char* lang;
+  bool installed;  // whether setlocale accepts it on this machine
+  bool utf8;
+};
+
+// In a child: sets the environment, asks the console, returns 0 when its
+// answer is right and the program's locale untouched, 2 when the locale is
+// (or is not) installed on this machine, against what the case says.
+int checkUtf8Decision(const LocaleEnv& c) {
+  const char* vars[] = {"LC_ALL", "LC_CTYPE", "LANG"};
+  const char* values[] = {c.lcAll, c.lcCtype, c.lang};
+  for (int i = 0; i < 3; ++i) {
+    if (values[i]) {
+      setenv(vars[i], values[i], 1);
+    } else {
+      unsetenv(vars[i]);
+    }
+  }
+  const bool installed = std::setlocale(LC_CTYPE, "") != nullptr;
+  std::setlocale(LC_CTYPE, "C");
+  if (installed != c.installed) return 2;
+  gr_console::useLocale();
+  const bool utf8 = gr_console::isUtf8();
+  const bool untouched = std::string(std::setlocale(LC_CTYPE, nullptr)) == "C";
+  return utf8 == c.utf8 && untouched ? 0 : 1;
+}
+
 TEST(ConsoleLocale, Utf8IsChosenByTheTerminalsLocale) {
-  struct Case {
-    const char* lcAll;
-    bool utf8;
+  // The xx_XX locales exist on no machine: setlocale refuses them, and the
+  // codeset in their name decides.
+  const LocaleEnv cases[] = {
+      {"C.UTF-8", nullptr, nullptr, true, true},
+      {"C", nullptr, "fr_XX.UTF-8", true, false},
+      {nullptr, nullptr, nullptr, true, false},
+      {nullptr, "C.UTF-8", "fr_XX.ISO-8859-1", true, true},
+      {nullptr, nullptr, "fr_XX.UTF-8", false, true},
+      {nullptr, nullptr, "fr_XX.utf8", false, true},
+      {nullptr, nullptr, "de_XX.UTF-8@euro", false, true},
+      {nullptr, nullptr, "fr_XX.ISO-8859-1", false, false},
+      {nullptr, nullptr, "fr_XX", false, false},
+      {nullptr, nullptr, "fr_XX@utf8", false, false},
+      {nullptr, "fr_XX.UTF-8", "C", false, true},
+      {"fr_XX.ISO-8859-15", "C.UTF-8", "C.UTF-8", false, false},
+      {"", "", "fr_XX.UTF-8", false, true},
   };
-  for (const Case c : {Case{"C.UTF-8", true}, Case{"C", false}}) {
+  for (const LocaleEnv& c : cases) {
     // Each answer is asked once per process: ask in a child.
-    EXPECT_EXIT(
-        {
-          setenv("LC_ALL", c.lcAll, 1);
-          gr_console::useLocale();
-          const bool utf8 = gr_console::isUtf8();
-          // The program's own locale is left alone.
-          const bool untouched = std::string(std::setlocale(LC_CTYPE, nullptr)) == "C";
-          std::exit(utf8 == c.utf8 && untouched ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "")
-        << c.lcAll;
+    EXPECT_EXIT(std::exit(checkUtf8Decision(c)), ::testing::ExitedWithCode(0), "")
+        << "LC_ALL=" << (c.lcAll ? c.lcAll : "(unset)")
+        << " LC_CTYPE=" << (c.lcCtype ? c.lcCtype : "(unset)")
+        << " LANG=" << (c.lang ? c.lang : "(unset)") << " (exit 2: the locale is "
+        << (c.installed ? "not " : "") << "installed on this machine)";
   }
 }
 
@@ -142,6 +186,83 @@ TEST(ConsoleStdout, EveryCallReachesTheTerminalAtOnce) {
   unlink(path);
   EXPECT_EQ(std::string(buf, n > 0 ? static_cast<std::size_t>(n) : 0),
             "v1= 0.5!\x1b[H\x1b[2J\x1b[3J");
+}
+
+// Whether descriptor fd is open on /dev/null.
+bool onDevNull(int fd) {
+  struct stat null = {};
+  struct stat st = {};
+  return stat("/dev/null", &null) == 0 && fstat(fd, &st) == 0 && st.st_rdev == null.st_rdev &&
+         S_ISCHR(st.st_mode);
+}
+
+// In a child: 0, 1 and 2 on a file, then those named in closed closed, then
+// the set-up. Returns bit n set when descriptor n is wrong afterwards (a
+// closed one not on /dev/null for reading (0) or writing (1, 2), an open one
+// changed), bit 3 when the next file opened takes one of them.
+int checkMendedDescriptors(const std::vector<int>& closed) {
+  char path[] = "/tmp/console_test_XXXXXX";
+  const int file = mkstemp(path);
+  unlink(path);
+  for (int fd = 0; fd <= 2; ++fd) dup2(file, fd);
+  close(file);
+  for (int fd : closed) close(fd);
+  GrConsoleSetUp();
+  int bad = 0;
+  for (int fd = 0; fd <= 2; ++fd) {
+    const int mode = fcntl(fd, F_GETFL) & O_ACCMODE;
+    if (std::count(closed.begin(), closed.end(), fd) > 0) {
+      if (!onDevNull(fd) || mode != (fd == 0 ? O_RDONLY : O_WRONLY)) bad |= 1 << fd;
+    } else if (onDevNull(fd) || mode != O_RDWR) {
+      bad |= 1 << fd;
+    }
+  }
+  if (open("/dev/zero", O_RDONLY) <= 2) bad |= 8;
+  return bad;
+}
+
+TEST(ConsoleSetUp, ClosedStandardDescriptorsAreOpenedOnDevNull) {
+  // Which of 0, 1, 2 the program was started without.
+  const std::vector<std::vector<int>> cases = {{1}, {0, 1}, {0, 2}, {2}, {0, 1, 2}, {}};
+  for (const std::vector<int>& closed : cases) {
+    std::string name = "closed:";
+    for (int fd : closed) name += static_cast<char>('0' + fd);
+    EXPECT_EXIT(std::exit(checkMendedDescriptors(closed)), ::testing::ExitedWithCode(0), "")
+        << name << " (exit code: bit n for descriptor n, 8 for the next file opened)";
+  }
+}
+
+TEST(ConsoleSetUp, AWriteToAPipeWithoutReaderIsDroppedAndTheProgramGoesOn) {
+  for (bool utf8 : {false, true}) {
+    EXPECT_EXIT(
+        {
+          signal(SIGPIPE, SIG_DFL);  // as a shell starts the program
+          GrConsoleSetUp();
+          gr_console::forceUtf8(utf8);
+          int pipeFds[2];
+          if (pipe(pipeFds) != 0) std::exit(3);
+          close(pipeFds[0]);  // the reader has gone
+          dup2(pipeFds[1], 1);
+          close(pipeFds[1]);
+          GrConsoleClear();
+          GrConsolePrintf("Voulez-vous modifier ? (o/n)");
+          GrConsolePutChar('o');
+          const std::string big(5000, '\x82');
+          GrConsoleWrite(big.data(), big.size());
+          // Standard output on a file again: only what is written from now
+          // on reaches it, nothing of the dropped writes.
+          char path[] = "/tmp/console_test_XXXXXX";
+          const int file = mkstemp(path);
+          unlink(path);
+          dup2(file, 1);
+          GrConsolePrintf("v1= %g\n", 0.5);
+          char buf[64] = {};
+          const ssize_t n = pread(file, buf, sizeof buf - 1, 0);
+          std::exit(n >= 0 && std::string(buf, static_cast<std::size_t>(n)) == "v1= 0.5\n" ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << "utf8 " << utf8;
+  }
 }
 
 }  // namespace
