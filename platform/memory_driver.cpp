@@ -14,7 +14,9 @@ namespace memdrv {
 namespace {
 
 // A test that waits for input it never gets would spin for ever on the
-// virtual clock; past this much virtual time it stops with a message.
+// virtual clock; past this much virtual time without the layer taking any
+// input it stops with a message. Counted from the last input, not from 0:
+// a run fed all along (a soak) goes on for as long as it is fed.
 constexpr std::int64_t kRunawayMs = 100'000'000;
 
 struct Pending {
@@ -25,6 +27,7 @@ struct Pending {
 // Everything the driver holds; reset as a whole by use().
 struct MemState {
   std::int64_t clock = 0;
+  std::int64_t lastInput = 0;  // the clock when the layer last took input
   int deskW = 1024, deskH = 768;
   bool mouse = true;
   std::string openFailure;
@@ -108,6 +111,7 @@ class MemoryDriver final : public gr_internal::Driver, public MemState {
     if (pending.empty() && !gr_internal::inputPending()) callIdleHook();
     std::vector<Pending> batch;
     batch.swap(pending);
+    if (!batch.empty()) lastInput = clock;
     for (const Pending& p : batch) {
       if (p.close) {
         gr_internal::closeBoxClicked();
@@ -138,10 +142,10 @@ class MemoryDriver final : public gr_internal::Driver, public MemState {
   void advanceTo(std::int64_t t) {
     runDueActions(t);
     if (t > clock) clock = t;
-    if (clock > kRunawayMs) {
+    if (clock - lastInput > kRunawayMs) {
       std::fprintf(stderr,
-                   "memdrv: the virtual clock passed %lld ms; is the test waiting for input it "
-                   "never gets?\n",
+                   "memdrv: %lld ms of virtual time passed without any input; is the test "
+                   "waiting for input it never gets?\n",
                    static_cast<long long>(kRunawayMs));
       std::abort();
     }
