@@ -8,7 +8,7 @@ export DEBIAN_FRONTEND=noninteractive  # console-data asks for a keymap otherwis
 run_packages=(build-essential cmake g++ libsdl2-dev console-data)
 test_packages=("${run_packages[@]}" libgtest-dev googletest libbenchmark-dev
                xvfb xauth xdotool x11-utils x11-xserver-utils x11-apps imagemagick
-               openbox wmctrl python3)
+               openbox fluxbox wmctrl python3)
 
 case "${1:-}" in
   run) wanted=("${run_packages[@]}") ;;
@@ -27,19 +27,40 @@ for p in "${wanted[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
+# On a terminal sudo may ask for the password (it prompts there); without
+# one (CI) it must not wait for a password nobody can type.
+if [ -t 0 ]; then sudo=(sudo); else sudo=(sudo -n); fi
+
+# Whether sudo runs commands for this user; on a terminal it asks for the
+# password now, once for the whole installation.
+sudo_allowed() {
+  command -v sudo >/dev/null 2>&1 || return 1
+  if [ -t 0 ]; then
+    echo "Installing missing Debian packages with sudo: ${missing[*]}" >&2
+    sudo true
+  else
+    sudo -n true 2>/dev/null &&
+      echo "Installing missing Debian packages with sudo: ${missing[*]}" >&2
+  fi
+}
+
 if [ "$(id -u)" -eq 0 ]; then
   echo "Installing missing Debian packages: ${missing[*]}" >&2
   apt-get update
   apt-get install -y --no-install-recommends "${missing[@]}"
-elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
-  echo "Installing missing Debian packages with sudo: ${missing[*]}" >&2
-  sudo -n env DEBIAN_FRONTEND=noninteractive apt-get update
-  sudo -n env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
+elif sudo_allowed; then
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
     "${missing[@]}"
 else
   echo "These Debian packages are missing and cannot be installed without root or sudo:" >&2
   echo "  ${missing[*]}" >&2
+  if command -v sudo >/dev/null 2>&1 && ! [ -t 0 ]; then
+    echo "(sudo needs a password, and standard input is not a terminal to ask for it.)" >&2
+  fi
   echo "Install them with:" >&2
-  echo "  sudo env DEBIAN_FRONTEND=noninteractive apt-get install ${missing[*]}" >&2
+  echo "  sudo env DEBIAN_FRONTEND=noninteractive apt-get update" >&2
+  echo "  sudo env DEBIAN_FRONTEND=noninteractive apt-get install --no-install-recommends" \
+    "${missing[*]}" >&2
   exit 1
 fi
