@@ -30,6 +30,7 @@ struct MemState {
   std::int64_t lastInput = 0;  // the clock when the layer last took input
   int deskW = 1024, deskH = 768;
   bool mouse = true;
+  bool showing = true;  // false: iconified (setWindowShowing)
   std::string openFailure;
   std::vector<Pending> pending;
   std::multimap<std::int64_t, std::function<void()>> actions;
@@ -136,6 +137,7 @@ class MemoryDriver final : public gr_internal::Driver, public MemState {
   }
   int refreshIntervalMs() override { return 16; }
   bool hasMouse() override { return mouse; }
+  bool showing() override { return MemState::showing; }
 
   // Moves the clock to t, running every action that falls due on the way at
   // its own time.
@@ -197,6 +199,11 @@ void setDesktopSize(int w, int h) {
 }
 void setMousePresent(bool present) {
   drv().mouse = present;
+}
+void setWindowShowing(bool showing) {
+  // A window shown again has lost its picture, as a real one would.
+  if (showing && !drv().MemState::showing) gr_internal::requestPresent();
+  drv().MemState::showing = showing;
 }
 void setOpenFailure(const char* reason) {
   drv().openFailure = reason ? reason : "";

@@ -15,6 +15,8 @@ namespace memdrv {
 void use(int desktopW = 1024, int desktopH = 768);
 void setDesktopSize(int w, int h);
 void setMousePresent(bool present);
+// false: the window is iconified, nothing of it can be seen; true: shown again.
+void setWindowShowing(bool showing);
 // Makes every later window open fail with this reason, as a machine without
 // a display would ("could not find suitable video driver (...)"); nullptr or
 // "" lets opens succeed again.

@@ -164,6 +164,25 @@ TEST_F(MainLoop, FrozenPictureKeepsItsTime) {
   }
 }
 
+// Paused, every pass draws the same picture: the window is not sent it
+// again, however many passes run; running again sends it at each refresh.
+TEST_F(MainLoop, APausedPictureIsNotSentAgain) {
+  skipDemonstration();
+  sim.dly = 1;
+  for (int i = 0; i < 40; ++i) pass();
+  memdrv::key('p');
+  for (int i = 0; i < 40; ++i) pass();
+  const int paused = memdrv::presentCount();
+  const std::int64_t t0 = memdrv::now();
+  for (int i = 0; i < 2000; ++i) pass();
+  EXPECT_GE(memdrv::now() - t0, 2000);
+  EXPECT_EQ(memdrv::presentCount(), paused);
+  memdrv::key('P');
+  for (int i = 0; i < 400; ++i) pass();
+  // 400 passes of at least 1 ms at one present per 16-ms refresh at most.
+  EXPECT_GE(memdrv::presentCount() - paused, 20);
+}
+
 TEST_F(MainLoop, OverrideAndWheelComeAfterTheTypedKey) {
   skipDemonstration();
   pass();

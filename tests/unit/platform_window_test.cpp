@@ -177,6 +177,48 @@ TEST_F(Presenting, ChangesAreShownAtMostOncePerRefreshInterval) {
   EXPECT_EQ(memdrv::presentCount(), 4);
 }
 
+TEST_F(Presenting, AFrameThatRewroteTheSamePixelsIsNotSentAgain) {
+  GrClearScreen(red);
+  poll();
+  EXPECT_EQ(memdrv::presentCount(), 1);
+  // Every pass of a paused animation redraws its whole picture.
+  for (int pass = 0; pass < 50; ++pass) {
+    GrClearScreen(0);
+    GrClearScreen(red);
+    GrPlot(5, 5, red);
+    memdrv::advance(20);
+    poll();
+  }
+  EXPECT_EQ(memdrv::presentCount(), 1);
+  // One pixel that differs is shown at the next refresh.
+  GrPlot(kW - 1, 0, 0);
+  memdrv::advance(20);
+  poll();
+  EXPECT_EQ(memdrv::presentCount(), 2);
+  EXPECT_EQ(shown(kW - 1, 0), 0xFF000000u);
+  EXPECT_EQ(shown(kW - 2, 0), 0xFFFF0000u);
+}
+
+TEST_F(Presenting, AnIconifiedWindowGetsNothingAndItsPictureAtOnceWhenShown) {
+  poll();
+  memdrv::setWindowShowing(false);
+  for (int pass = 0; pass < 20; ++pass) {
+    GrPlot(pass, 1, red);
+    memdrv::advance(20);
+    poll();
+  }
+  EXPECT_EQ(memdrv::presentCount(), 1);
+  memdrv::setWindowShowing(true);
+  poll();  // no refresh interval to wait: the window is blank until then
+  EXPECT_EQ(memdrv::presentCount(), 2);
+  EXPECT_EQ(shown(19, 1), 0xFFFF0000u);
+  // Shown again with nothing new since: the picture is sent all the same.
+  memdrv::setWindowShowing(false);
+  memdrv::setWindowShowing(true);
+  poll();
+  EXPECT_EQ(memdrv::presentCount(), 3);
+}
+
 TEST_F(Presenting, LongSleepKeepsTheWindowPresented) {
   poll();
   GrClearScreen(red);
