@@ -7,7 +7,7 @@ export DEBIAN_FRONTEND=noninteractive  # console-data asks for a keymap otherwis
 
 run_packages=(build-essential cmake g++ libsdl2-dev console-data)
 test_packages=("${run_packages[@]}" libgtest-dev googletest libbenchmark-dev
-               xvfb xauth xdotool x11-utils x11-xserver-utils x11-apps imagemagick
+               xvfb xauth xdotool x11-utils x11-xserver-utils x11-xkb-utils x11-apps imagemagick
                openbox fluxbox wmctrl python3)
 
 case "${1:-}" in
