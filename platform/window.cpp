@@ -81,6 +81,8 @@ void serviceWindow() {
   const bool sameFrame = shown.size() == size && l.screen.pixels != nullptr &&
                          std::memcmp(shown.data(), l.screen.pixels, size) == 0;
   l.screenDirty = false;
+  // Compared at most once a refresh too, presented or not.
+  l.lastPresentMs = now;
   if (!g_presentRequested && !paletteChanged && !cursorChanged && sameFrame) return;
   d.present(l.screen, l.palette, cursor);
   if (!sameFrame && l.screen.pixels != nullptr)
