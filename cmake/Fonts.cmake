@@ -40,16 +40,32 @@ foreach(entry ${_korvelande_fonts})
   list(APPEND _font_args ${order}=${psf})
 endforeach()
 
+if(EMSCRIPTEN)
+  # A cross build cannot run what it compiles: the converter is built for
+  # the machine that builds, with its own compiler.
+  find_program(KORVELANDE_HOST_CXX NAMES c++ g++ clang++ NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+  set(_psf2cpp ${CMAKE_BINARY_DIR}/host/psf2cpp)
+  add_custom_command(OUTPUT ${_psf2cpp}
+                     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/host
+                     COMMAND ${KORVELANDE_HOST_CXX} -std=c++20 -O1 -I${PROJECT_SOURCE_DIR}
+                             ${PROJECT_SOURCE_DIR}/tools/psf2cpp.cpp -o ${_psf2cpp}
+                     DEPENDS ${PROJECT_SOURCE_DIR}/tools/psf2cpp.cpp
+                             ${PROJECT_SOURCE_DIR}/tools/code_pages.h
+                             ${PROJECT_SOURCE_DIR}/platform/cp437.h VERBATIM)
+  add_custom_target(psf2cpp DEPENDS ${_psf2cpp})
+else()
 add_executable(psf2cpp ${PROJECT_SOURCE_DIR}/tools/psf2cpp.cpp)
 target_include_directories(psf2cpp PRIVATE ${PROJECT_SOURCE_DIR})
+set(_psf2cpp psf2cpp)
+endif()
 # font_files.cpp holds the source fonts as they are, for the tests only: the
 # program refers to nothing in it, so the linker leaves it out.
 set(KORVELANDE_FONT_SOURCES ${CMAKE_BINARY_DIR}/generated/font_data.cpp
                             ${CMAKE_BINARY_DIR}/generated/font_files.cpp)
 add_custom_command(OUTPUT ${KORVELANDE_FONT_SOURCES}
                    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
-                   COMMAND psf2cpp ${KORVELANDE_FONT_SOURCES} ${_font_args}
-                   DEPENDS psf2cpp ${_font_psf} VERBATIM)
+                   COMMAND ${_psf2cpp} ${KORVELANDE_FONT_SOURCES} ${_font_args}
+                   DEPENDS ${_psf2cpp} ${_font_psf} VERBATIM)
 
 # The converter refuses a size whose sources leave a cell without its character.
 if(KORVELANDE_TESTS)

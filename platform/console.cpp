@@ -20,6 +20,9 @@
 #include "platform/console_capture.h"
 #include "platform/cp437.h"
 #include "platform/gr.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web_driver.h"
+#endif
 
 namespace {
 
@@ -69,7 +72,12 @@ void emit(const char* bytes, std::size_t n) {
   if (g_capture) {
     g_capture->append(bytes, n);
   } else {
+#ifdef __EMSCRIPTEN__
+    // The page's terminal element, which reads UTF-8.
+    gr_internal::webConsoleWrite(bytes, n);
+#else
     std::fwrite(bytes, 1, n, stdout);
+#endif
   }
 }
 
@@ -107,6 +115,9 @@ void useLocale() {
 }
 bool isUtf8() {
   if (g_forced >= 0) return g_forced == 1;
+#ifdef __EMSCRIPTEN__
+  g_fromLocale = 1;  // the page's terminal element
+#endif
   if (g_fromLocale < 0) g_fromLocale = localeIsUtf8() ? 1 : 0;
   return g_fromLocale == 1;
 }

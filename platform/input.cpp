@@ -12,6 +12,9 @@
 
 #include "platform/driver.h"
 #include "platform/state.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web_driver.h"
+#endif
 
 namespace gr_internal {
 namespace {
@@ -402,6 +405,9 @@ void GrMouseWarp(int x, int y) {
 
 void GrMouseGetEventT(int mask, GrMouseEvent* ev, long timeout) {
   auto& s = in();
+#ifdef __EMSCRIPTEN__
+  gr_internal::webCountPoll();  // the page's status object counts the polls
+#endif
   if (!s.initialised) GrMouseInitN(gr_internal::kDefaultQueue);
   for (;;) {
     gr_internal::serviceWindow();

@@ -12,6 +12,9 @@
 
 #include "platform/driver.h"
 #include "platform/state.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web_driver.h"
+#endif
 
 namespace gr_internal {
 namespace {
@@ -41,7 +44,11 @@ bool sameCursor(const CursorState& a, const CursorState& b) {
 }  // namespace
 
 Driver& driver() {
+#ifdef __EMSCRIPTEN__
+  if (!g_driver) g_driver = makeWebDriver();
+#else
   if (!g_driver) g_driver = makeSdlDriver();
+#endif
   if (!g_driver) {
     std::fprintf(stderr, "GrSetMode: could not find suitable video driver\n");
     std::exit(1);

@@ -1,0 +1,46 @@
+# The browser build (emcmake): the platform layer with the web driver in
+# place of the SDL one, and the program linked into a folder of static files
+# (build-web/web: index.html, korvelande.js, korvelande.wasm, page.js,
+# page.css) that any plain web server can serve.
+
+file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/*.cpp)
+list(FILTER PLATFORM_SOURCES EXCLUDE REGEX "/platform/sdl_[^/]*\\.cpp$")
+add_library(platform STATIC ${PLATFORM_SOURCES} ${KORVELANDE_FONT_SOURCES})
+target_include_directories(platform PUBLIC ${PROJECT_SOURCE_DIR})
+
+set(KORVELANDE_WEB_DIR ${CMAKE_BINARY_DIR}/web)
+set(_web_page_files index.html page.js page.css)
+
+function(korvelande_web_page target)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KORVELANDE_WEB_DIR}
+                                             OUTPUT_NAME korvelande SUFFIX ".js")
+  # The program's waits (the frame delay, the exit question, the editor's
+  # loops, the dialog's key read) suspend through Asyncify and give the
+  # browser its turn; the run ends through exit() so that the page hears of
+  # it. No threads: a plain server sends no isolation headers.
+  target_link_options(${target} PRIVATE
+                      -sASYNCIFY=1
+                      -sASYNCIFY_STACK_SIZE=65536
+                      -sALLOW_MEMORY_GROWTH=1
+                      -sINITIAL_MEMORY=33554432
+                      -sEXIT_RUNTIME=1
+                      -sENVIRONMENT=web
+                      -sINVOKE_RUN=1
+                      -sEXPORTED_RUNTIME_METHODS=[]
+                      -sMINIFY_HTML=0)
+  set(_copied "")
+  foreach(f ${_web_page_files})
+    add_custom_command(OUTPUT ${KORVELANDE_WEB_DIR}/${f}
+                       COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/${f}
+                               ${KORVELANDE_WEB_DIR}/${f}
+                       DEPENDS ${PROJECT_SOURCE_DIR}/web/${f} VERBATIM)
+    list(APPEND _copied ${KORVELANDE_WEB_DIR}/${f})
+  endforeach()
+  add_custom_target(korvelande_web_page ALL DEPENDS ${_copied})
+  add_dependencies(${target} korvelande_web_page)
+
+  include(GNUInstallDirs)
+  install(FILES ${KORVELANDE_WEB_DIR}/korvelande.js ${KORVELANDE_WEB_DIR}/korvelande.wasm
+                ${_copied}
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/korvelande/web)
+endfunction()

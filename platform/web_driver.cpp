@@ -1,0 +1,245 @@
+// The browser driver: the screen shown on the page's canvas, the page's DOM
+// input (gathered by web/page.js) translated into raw inputs, the console
+// written to the page's terminal element.
+//
+// Everything runs on the browser's main thread. The program's waits (its
+// frame delay, the exit question, the editor's loops, the dialog's key read)
+// come here as sleeps, which suspend the program through Asyncify and give
+// the browser its turn; a program that never sleeps (dly 0) is suspended
+// briefly every few milliseconds all the same, so that the page stays alive.
+//
+// Pacing: the browser cannot sleep 1 ms reliably (a timer fires late, and
+// timers nested in timers are held to 4 ms). The program's clock therefore
+// runs behind real time by a lag: a sleep waits only for what the lag does
+// not already cover and keeps the timer's overshoot as new lag, so that
+// over many passes the program sleeps exactly what it asked, as natively.
+#include "platform/web_driver.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/state.h"
+
+// The page's side (web/page.js defines KorvelandePage).
+EM_JS(void, kw_open, (int w, int h), { KorvelandePage.open(w, h); });
+EM_JS(void, kw_title, (const char* t, int n),
+      { KorvelandePage.setTitle(HEAPU8.subarray(t, t + n)); });
+EM_JS(void, kw_present, (const void* px, int w, int h),
+      { KorvelandePage.present(HEAPU8, px, w, h); });
+EM_JS(int, kw_take, (int* out, int max), { return KorvelandePage.take(HEAP32, out >> 2, max); });
+EM_JS(int, kw_room_w, (), { return KorvelandePage.roomWidth(); });
+EM_JS(int, kw_room_h, (), { return KorvelandePage.roomHeight(); });
+EM_JS(void, kw_console, (const char* b, int n),
+      { KorvelandePage.consoleWrite(HEAPU8.slice(b, b + n)); });
+EM_JS(void, kw_hold, (int on), { KorvelandePage.holdPointer(on != 0); });
+EM_JS(void, kw_warp, (int x, int y), { KorvelandePage.warp(x, y); });
+EM_JS(int, kw_inside, (), { return KorvelandePage.pointerInside() ? 1 : 0; });
+EM_JS(int, kw_hidden, (), { return document.hidden ? 1 : 0; });
+EM_JS(void, kw_count_poll, (), { KorvelandePage.countPoll(); });
+EM_ASYNC_JS(void, kw_wait, (double ms), { await KorvelandePage.wait(ms); });
+
+namespace gr_internal {
+namespace {
+
+// Kinds of the page's input records beyond the RawInput ones.
+constexpr int kText = 6;     // code: a Unicode character the layout typed
+constexpr int kExposed = 7;  // the page was shown again: present afresh
+constexpr int kRecordInts = 5;
+
+// Longest stretch of real time the program runs without letting the
+// browser in: below one display frame, so input and drawing keep up.
+constexpr double kYieldEveryMs = 10;
+// Most lag kept: after a stall (a hidden tab's throttled timers) the
+// program's clock jumps rather than racing through the missed passes.
+constexpr double kMaxLagMs = 250;
+// Warps after a mode set that mean the program holds the pointer (the
+// editor warps at every pass; a mode set warps twice), and how long after
+// the last warp the hold ends.
+constexpr int kHoldWarps = 3;
+constexpr double kHoldEndMs = 250;
+
+// The CP437 byte of a typed character, or 0 when the code page lacks it.
+int cp437FromUnicode(std::uint32_t cp) {
+  if (cp >= 0x20 && cp < 0x7F) return static_cast<int>(cp);
+  switch (cp) {  // look-alikes that keyboards produce for the Greek cells
+    case 0x03B2:
+      return 0xE1;  // beta for sharp s
+    case 0x03BC:
+      return 0xE6;  // mu for micro sign
+    case 0x2126:
+      return 0xEA;  // ohm sign for omega
+    default:
+      break;
+  }
+  for (int i = 1; i < 256; ++i) {
+    if (kCp437ToUnicode[i] == cp) return i;
+  }
+  return 0;
+}
+
+// The canvas takes bytes in the order R, G, B, A: as a little-endian word,
+// 0xAABBGGRR.
+std::uint32_t toCanvasOrder(std::uint32_t argb) {
+  return (argb & 0xFF00FF00u) | ((argb >> 16) & 0xFFu) | ((argb & 0xFFu) << 16);
+}
+
+class WebDriver final : public Driver {
+ public:
+  bool open(int w, int h, int /*x*/, int /*y*/, const char* title, std::string* /*reason*/) override {
+    kw_open(w, h);
+    setTitle(title);
+    width_ = w;
+    height_ = h;
+    warpsSinceOpen_ = 0;
+    return true;
+  }
+  void setTitle(const char* title) override {
+    const char* t = title ? title : "";
+    kw_title(t, static_cast<int>(std::strlen(t)));
+  }
+  void present(const GrContext& screen, const std::uint32_t* palette,
+               const CursorState& cursor) override;
+  void pump() override;
+  void warpPointer(int x, int y) override;
+  void desktopSize(int* w, int* h) override {
+    *w = std::max(kw_room_w(), 0);
+    *h = std::max(kw_room_h(), 0);
+  }
+  std::int64_t nowMs() override {
+    return static_cast<std::int64_t>(std::floor(emscripten_get_now() - lag_));
+  }
+  void sleepMs(int ms) override;
+  int refreshIntervalMs() override { return 16; }
+  bool hasMouse() override { return true; }
+  bool showing() override { return kw_hidden() == 0; }
+
+ private:
+  void take(const int* r);
+  void yieldIfDue() {
+    if (emscripten_get_now() - lastYield_ >= kYieldEveryMs) {
+      kw_wait(0);
+      lastYield_ = emscripten_get_now();
+    }
+  }
+
+  int width_ = 0, height_ = 0;
+  double lag_ = 0;  // real time minus the program's time, ms
+  double lastYield_ = 0;
+  int warpsSinceOpen_ = 0;
+  double lastWarp_ = 0;
+  bool holding_ = false;  // the program keeps the pointer where it warps it
+  std::uint32_t canvasPalette_[256] = {};
+  std::uint32_t paletteSeen_[256] = {};
+  bool paletteValid_ = false;
+  std::vector<std::uint32_t> frame_;
+};
+
+void WebDriver::present(const GrContext& screen, const std::uint32_t* palette,
+                        const CursorState& cursor) {
+  if (screen.w <= 0 || screen.h <= 0 || !screen.pixels) return;
+  if (!paletteValid_ || std::memcmp(paletteSeen_, palette, sizeof paletteSeen_) != 0) {
+    for (int i = 0; i < 256; ++i) canvasPalette_[i] = toCanvasOrder(palette[i]);
+    std::memcpy(paletteSeen_, palette, sizeof paletteSeen_);
+    paletteValid_ = true;
+  }
+  frame_.resize(static_cast<std::size_t>(screen.w) * screen.h);
+  convertFrame(screen, canvasPalette_, frame_.data(), screen.w);
+  // The drawn pointer goes with the hand: not over the picture while the
+  // pointer is elsewhere on the page.
+  CursorState drawn = cursor;
+  drawn.shown = cursor.shown && kw_inside() != 0;
+  drawn.fg = toCanvasOrder(cursor.fg);
+  drawn.bg = toCanvasOrder(cursor.bg);
+  drawCursor(drawn, frame_.data(), screen.w, screen.h, screen.w);
+  kw_present(frame_.data(), screen.w, screen.h);
+}
+
+void WebDriver::take(const int* r) {
+  const int kind = r[0];
+  if (kind == kExposed) {
+    requestPresent();
+    return;
+  }
+  RawInput in;
+  in.code = r[1];
+  in.x = r[2];
+  in.y = r[3];
+  in.kbstat = r[4];
+  if (kind == kText) {
+    const int byte = cp437FromUnicode(static_cast<std::uint32_t>(r[1]));
+    if (byte == 0) return;
+    in.kind = RawInput::KeyChar;
+    in.code = byte;
+  } else if (kind >= RawInput::KeyChar && kind <= RawInput::Motion) {
+    in.kind = static_cast<RawInput::Kind>(kind);
+  } else {
+    return;
+  }
+  pushRawInput(in);
+}
+
+void WebDriver::pump() {
+  int records[kRecordInts * 64];
+  for (;;) {
+    const int n = kw_take(records, 64);
+    for (int i = 0; i < n; ++i) take(records + kRecordInts * i);
+    if (n < 64) break;
+  }
+  if (holding_ && emscripten_get_now() - lastWarp_ > kHoldEndMs) {
+    holding_ = false;
+    kw_hold(0);
+  }
+  yieldIfDue();
+}
+
+void WebDriver::warpPointer(int x, int y) {
+  kw_warp(x, y);
+  lastWarp_ = emscripten_get_now();
+  if (++warpsSinceOpen_ >= kHoldWarps && !holding_) {
+    holding_ = true;
+    kw_hold(1);
+  }
+}
+
+void WebDriver::sleepMs(int ms) {
+  if (ms <= 0) {
+    yieldIfDue();
+    return;
+  }
+  if (lag_ >= ms) {
+    // Behind: this sleep was already spent waiting for an earlier one.
+    lag_ -= ms;
+    yieldIfDue();
+    return;
+  }
+  const double wait = ms - lag_;
+  const double start = emscripten_get_now();
+  kw_wait(wait);
+  const double end = emscripten_get_now();
+  lastYield_ = end;
+  lag_ = std::clamp(end - start - wait, 0.0, kMaxLagMs);
+}
+
+}  // namespace
+
+Driver* makeWebDriver() {
+  static WebDriver driver;
+  return &driver;
+}
+
+void webConsoleWrite(const char* bytes, std::size_t n) {
+  if (n > 0) kw_console(bytes, static_cast<int>(n));
+}
+
+void webCountPoll() {
+  kw_count_poll();
+}
+
+}  // namespace gr_internal

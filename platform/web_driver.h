@@ -1,0 +1,17 @@
+// The browser driver (Emscripten build only): the page's canvas, the page's
+// DOM input and its terminal element. Internal to platform/.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/driver.h"
+
+namespace gr_internal {
+
+Driver* makeWebDriver();
+// Console bytes, already in UTF-8, for the page's terminal element.
+void webConsoleWrite(const char* bytes, std::size_t n);
+// Counts one GrMouseGetEventT call for the page's status object.
+void webCountPoll();
+
+}  // namespace gr_internal
