@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that `run` (build and start the program) or
-# `test` (build and run every test) needs, only those that are missing.
-#   scripts/install-deps.sh run|test
+# `test` (build and run every test) or `web` (build the browser folder)
+# needs, only those that are missing.
+#   scripts/install-deps.sh run|test|web
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive  # console-data asks for a keymap otherwise
 
@@ -9,12 +10,17 @@ run_packages=(build-essential cmake g++ libsdl2-dev console-data)
 test_packages=("${run_packages[@]}" libgtest-dev googletest libbenchmark-dev
                xvfb xauth xdotool x11-utils x11-xserver-utils x11-xkb-utils x11-apps imagemagick
                openbox fluxbox wmctrl python3)
+# The browser build adds Debian's Emscripten (which brings Python, the page's
+# server) to `run` (cmake, the host compiler for the font converter, the
+# console fonts).
+web_packages=(emscripten)
 
 case "${1:-}" in
   run) wanted=("${run_packages[@]}") ;;
   test) wanted=("${test_packages[@]}") ;;
+  web) wanted=("${web_packages[@]}") ;;
   *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|web" >&2
     exit 2
     ;;
 esac
