@@ -44,6 +44,20 @@ EM_JS(int, kw_inside, (), { return KorvelandePage.pointerInside() ? 1 : 0; });
 EM_JS(int, kw_hidden, (), { return document.hidden ? 1 : 0; });
 EM_JS(void, kw_count_poll, (), { KorvelandePage.countPoll(); });
 EM_ASYNC_JS(void, kw_wait, (double ms), { await KorvelandePage.wait(ms); });
+// main() returns from inside a resumed sleep, where Emscripten does not see
+// it; this ends the run (and tells the page) as a return from main() does.
+EM_JS(void, kw_watch_main, (), {
+  Asyncify.asyncPromiseHandlers = {
+    resolve : function(status) {
+      try {
+        exit(status);
+      } catch (e) {
+        if (!(e instanceof ExitStatus)) throw e;
+      }
+    },
+    reject : function(e) { throw e; }
+  };
+});
 
 namespace gr_internal {
 namespace {
@@ -231,6 +245,8 @@ void WebDriver::sleepMs(int ms) {
 
 Driver* makeWebDriver() {
   static WebDriver driver;
+  static const bool watched = (kw_watch_main(), true);
+  (void)watched;
   return &driver;
 }
 
