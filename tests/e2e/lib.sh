@@ -43,13 +43,14 @@ e2e_fail() {
   exit 1
 }
 
+# Ends the started processes one after the other, the last started first:
+# a window manager then ends while its X server is still there (fluxbox can
+# hang in its signal handler when both go at once).
 e2e_cleanup() {
   local i pid
   for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
     pid="${E2E_PIDS[$i]}"
     kill "$pid" 2>/dev/null
-  done
-  for pid in "${E2E_PIDS[@]}"; do
     wait "$pid" 2>/dev/null
   done
   E2E_PIDS=()
@@ -59,7 +60,8 @@ e2e_cleanup() {
 e2e_init() {
   [ $# -ge 2 ] || { echo "usage: $0 <korvelande binary> <artefact dir>" >&2; exit 2; }
   E2E_BIN="$1"
-  E2E_NAME="$(basename "$0" .sh)"
+  # A script may name itself first (one script, several runs).
+  [ -n "$E2E_NAME" ] || E2E_NAME="$(basename "$0" .sh)"
   E2E_ART="$2/$E2E_NAME"
   E2E_T0=$(date +%s.%N)
   [ -x "$E2E_BIN" ] || { echo "not an executable: $E2E_BIN" >&2; exit 2; }
@@ -69,10 +71,11 @@ e2e_init() {
   trap 'exit 130' INT TERM
 }
 
-# e2e_start_x WIDTHxHEIGHT [openbox]: a private X server on a free display
-# (Xvfb picks the number), DISPLAY set; key auto-repeat off, so that a key
-# sent is one key. With "openbox", a window manager too (close requests and
-# frames are real then).
+# e2e_start_x WIDTHxHEIGHT [openbox|fluxbox]: a private X server on a free
+# display (Xvfb picks the number), DISPLAY set; key auto-repeat off, so that
+# a key sent is one key. With a window manager named, that one too (close
+# requests and frames are real then); E2E_WM_PID is its process.
+E2E_WM_PID=""
 e2e_start_x() {
   local size="$1" wm="${2:-}"
   local fdfile="$E2E_ART/display"
@@ -90,14 +93,28 @@ e2e_start_x() {
   [ -s "$fdfile" ] || e2e_fail "Xvfb gave no display number"
   export DISPLAY=":$(head -n 1 "$fdfile")"
   xset r off || e2e_fail "xset r off failed on $DISPLAY"
-  if [ "$wm" = openbox ]; then
-    timeout "$E2E_LIFETIME" openbox --sm-disable >"$E2E_ART/openbox.log" 2>&1 &
-    E2E_PIDS+=($!)
+  # A window manager that does not end on SIGTERM is killed 5 s later.
+  case "$wm" in
+    "") ;;
+    openbox)
+      timeout -k 5 "$E2E_LIFETIME" openbox --sm-disable >"$E2E_ART/openbox.log" 2>&1 &
+      ;;
+    fluxbox)
+      # Its first start writes a configuration into $HOME: a private one.
+      mkdir -p "$E2E_ART/fluxbox-home"
+      HOME="$E2E_ART/fluxbox-home" timeout -k 5 "$E2E_LIFETIME" fluxbox >"$E2E_ART/fluxbox.log" 2>&1 &
+      ;;
+    *) e2e_fail "unknown window manager '$wm'" ;;
+  esac
+  if [ -n "$wm" ]; then
+    E2E_WM_PID=$!
+    E2E_PIDS+=("$E2E_WM_PID")
     for n in $(seq 100); do
       wmctrl -m >/dev/null 2>&1 && break
+      kill -0 "$E2E_WM_PID" 2>/dev/null || e2e_fail "$wm ended at start (see $wm.log)"
       sleep 0.05
     done
-    wmctrl -m >/dev/null 2>&1 || e2e_fail "openbox did not start"
+    wmctrl -m >/dev/null 2>&1 || e2e_fail "$wm did not start"
   fi
   e2e_log "X server $DISPLAY ${size}${wm:+ with $wm}"
 }
@@ -127,17 +144,37 @@ e2e_wait_window() {
   e2e_fail "no window named '$title' after ${timeout}s (see no-window.txt)"
 }
 
-# e2e_diagnose FILE: what the X server and the program under test were
-# doing, for a failure that depends on the moment.
+# e2e_own_pids: the processes this script started (E2E_PIDS, E2E_PROG_PID)
+# and all their descendants, one a line; other tests' are not among them.
+e2e_own_pids() {
+  local todo=("${E2E_PIDS[@]}" ${E2E_PROG_PID:+"$E2E_PROG_PID"}) seen=" " pid
+  while [ ${#todo[@]} -gt 0 ]; do
+    pid="${todo[0]}"
+    todo=("${todo[@]:1}")
+    case "$seen" in *" $pid "*) continue ;; esac
+    kill -0 "$pid" 2>/dev/null || continue
+    seen+="$pid "
+    echo "$pid"
+    # shellcheck disable=SC2207
+    todo+=($(pgrep -P "$pid"))
+  done
+}
+
+# e2e_diagnose FILE: what the X server and the processes this script
+# started were doing, for a failure that depends on the moment; the stacks
+# of every thread of the binary under test.
 e2e_diagnose() {
-  local out="$1" pid
+  local out="$1" pid pids bin
+  pids="$(e2e_own_pids | paste -sd, -)"
+  bin="$(realpath "$E2E_BIN" 2>/dev/null)"
   {
     echo "DISPLAY=$DISPLAY"
     xwininfo -root -tree 2>&1 | head -n 40
     ls -l /tmp/.X11-unix/ 2>&1
-    ps -eo pid,ppid,stat,etime,time,cmd 2>&1 | grep -E 'Xvfb|openbox|korvelande' | grep -v grep
-    for pid in $(pgrep -x korvelande); do
-      echo "== korvelande $pid: $(tr '\0' ' ' <"/proc/$pid/environ" 2>/dev/null | grep -o 'DISPLAY=[^ ]*')"
+    [ -n "$pids" ] && ps -o pid,ppid,stat,etime,time,wchan:24,cmd -p "$pids" 2>&1
+    for pid in ${pids//,/ }; do
+      [ "$(realpath "/proc/$pid/exe" 2>/dev/null)" = "$bin" ] || continue
+      echo "== $(basename "$bin") $pid"
       cat "/proc/$pid/stat" 2>&1
       command -v gdb >/dev/null &&
         timeout 30 gdb -p "$pid" -batch -ex 'thread apply all bt 30' 2>&1 | grep -E '^#|^Thread'

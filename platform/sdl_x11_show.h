@@ -1,0 +1,22 @@
+// Showing the SDL window without the unbounded waits of SDL's own show.
+// Internal to platform/.
+#pragma once
+
+#include <string>
+
+struct SDL_Window;
+
+namespace gr_internal {
+
+// How long a window may take to appear before the mode counts as failed.
+constexpr int kShowTimeoutMs = 5000;
+
+// Shows `window` (created hidden) and returns once SDL has seen it mapped.
+// Under X11 the window is mapped here and the map is asked for again while
+// the window manager does not serve it: SDL_ShowWindow waits without limit
+// for a MapNotify that a window manager may never send. Returns false,
+// with the reason, when the window is still not shown after timeoutMs.
+// Other window systems get SDL_ShowWindow.
+bool showWindowBounded(SDL_Window* window, int timeoutMs, std::string* why);
+
+}  // namespace gr_internal
