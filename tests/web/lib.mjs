@@ -1,0 +1,475 @@
+// Helpers for the browser tests: the page's folder served from 127.0.0.1,
+// Debian's Chromium driven headless by playwright-core, canvas screenshots
+// read with the desktop tests' glyph reader (tests/e2e/glyphs.py).
+//
+// A script is run as `node test_X.mjs <web folder> <artefact dir>` and does
+//   const t = await start(import.meta.url);
+//   await t.open({ width: 1024, height: 768 });   // the area the modes fit
+//   ...
+//   t.pass();
+// Every failure goes through t.fail(), which saves a last screenshot and the
+// page's console beside the others and exits 1; the browser and the server
+// are closed whatever happens.
+
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import zlib from 'node:zlib';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const GLYPHS = path.join(here, '..', 'e2e', 'glyphs.py');
+const { chromium } = await import(path.join(here, 'node_modules', 'playwright-core', 'index.mjs'));
+
+export const TITLE = 'KORVELANDE 5.4.2g RV';
+// Everything a script starts ends after this long, even if it hangs.
+const LIFETIME_MS = 240000;
+
+export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// --- serving the folder ------------------------------------------------------
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.mjs': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream',
+  '.png': 'image/png',
+  '.ico': 'image/x-icon',
+  '.json': 'application/json',
+};
+
+// Serves dir on a free port of 127.0.0.1; resolves to { url, close }.
+export function serve(dir) {
+  const root = path.resolve(dir);
+  const server = http.createServer((req, res) => {
+    let rel = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    if (rel.endsWith('/')) rel += 'index.html';
+    const file = path.join(root, rel);
+    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404).end('not found');
+      return;
+    }
+    res.writeHead(200, {
+      'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+      'Cache-Control': 'no-store',
+    });
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve, reject) => {
+    server.on('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      resolve({
+        url: `http://127.0.0.1:${server.address().port}/`,
+        close: () => new Promise((r) => server.close(r)),
+      });
+    });
+  });
+}
+
+// --- Chromium ----------------------------------------------------------------
+
+// The first chromium of PATH (Debian's /usr/bin/chromium).
+export function chromiumPath() {
+  for (const dir of (process.env.PATH || '').split(':')) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const p = path.join(dir, name);
+      try {
+        fs.accessSync(p, fs.constants.X_OK);
+        return p;
+      } catch {}
+    }
+  }
+  throw new Error('no chromium in PATH (apt-get install chromium)');
+}
+
+export async function launch() {
+  return chromium.launch({
+    executablePath: chromiumPath(),
+    headless: true,
+    // Nothing but 127.0.0.1 is reached; no GPU on these machines.
+    args: [
+      '--headless',
+      '--disable-gpu',
+      '--no-first-run',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+      // Colours as the program gives them, untouched by a display profile.
+      '--force-color-profile=srgb',
+      '--disable-background-timer-throttling',
+      '--disable-renderer-backgrounding',
+    ],
+    timeout: 60000,
+  });
+}
+
+// --- PNG pixels ----------------------------------------------------------------
+
+// Decodes an 8-bit, non-interlaced PNG (what Chromium's screenshots are)
+// into { w, h, px(x, y) -> [r, g, b] }.
+export function decodePng(buf) {
+  let w = 0, h = 0, depth = 0, type = 0;
+  const idat = [];
+  for (let o = 8; o < buf.length;) {
+    const len = buf.readUInt32BE(o);
+    const kind = buf.toString('latin1', o + 4, o + 8);
+    const data = buf.subarray(o + 8, o + 8 + len);
+    if (kind === 'IHDR') {
+      w = data.readUInt32BE(0);
+      h = data.readUInt32BE(4);
+      depth = data[8];
+      type = data[9];
+      if (data[12] !== 0) throw new Error('interlaced PNG');
+    } else if (kind === 'IDAT') idat.push(data);
+    o += 12 + len;
+  }
+  const bpp = { 2: 3, 6: 4 }[type];
+  if (depth !== 8 || !bpp) throw new Error(`PNG of depth ${depth} type ${type}`);
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = w * bpp;
+  const out = Buffer.alloc(w * h * 3);
+  let prev = Buffer.alloc(stride);
+  for (let y = 0; y < h; y++) {
+    const f = raw[y * (stride + 1)];
+    const line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+    for (let i = 0; i < stride; i++) {
+      const a = i >= bpp ? line[i - bpp] : 0, b = prev[i], c = i >= bpp ? prev[i - bpp] : 0;
+      let p = 0;
+      if (f === 1) p = a;
+      else if (f === 2) p = b;
+      else if (f === 3) p = (a + b) >> 1;
+      else if (f === 4) {
+        const q = a + b - c, pa = Math.abs(q - a), pb = Math.abs(q - b), pc = Math.abs(q - c);
+        p = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      line[i] = (line[i] + p) & 255;
+    }
+    for (let x = 0; x < w; x++) line.copy(out, (y * w + x) * 3, x * bpp, x * bpp + 3);
+    prev = line;
+  }
+  return {
+    w,
+    h,
+    px: (x, y) => [out[(y * w + x) * 3], out[(y * w + x) * 3 + 1], out[(y * w + x) * 3 + 2]],
+    // Pixels of colour rgb in the region.
+    count(rgb, x0, y0, cw, ch) {
+      let n = 0;
+      for (let y = y0; y < y0 + ch; y++) {
+        for (let x = x0; x < x0 + cw; x++) {
+          const i = (y * w + x) * 3;
+          if (out[i] === rgb[0] && out[i + 1] === rgb[1] && out[i + 2] === rgb[2]) n++;
+        }
+      }
+      return n;
+    },
+    // FNV-1a 64 of the region's RGB bytes, as the desktop tests' checksum.
+    checksum(x0, y0, cw, ch) {
+      let hsh = 0xcbf29ce484222325n;
+      for (let y = y0; y < y0 + ch; y++) {
+        for (let i = (y * w + x0) * 3; i < (y * w + x0 + cw) * 3; i++) {
+          hsh = ((hsh ^ BigInt(out[i])) * 0x100000001b3n) & 0xffffffffffffffffn;
+        }
+      }
+      return hsh.toString(16).padStart(16, '0');
+    },
+  };
+}
+
+// Points of the 8x16 cell at (x, y) that contradict glyph ch drawn in fg
+// over bg: a glyph point that is not fg, or a blank point that is neither fg
+// nor bg (a trace of the fg colour may cross the cell).
+export function glyphMismatch(img, x, y, ch, fg, bg) {
+  const font = zlib.gunzipSync(fs.readFileSync('/usr/share/consolefonts/default8x16.psf.gz'));
+  const code = ch.charCodeAt(0);
+  const same = (p, c) => p[0] === c[0] && p[1] === c[1] && p[2] === c[2];
+  let bad = 0;
+  for (let r = 0; r < 16; r++) {
+    const bits = font[4 + code * 16 + r];
+    for (let c = 0; c < 8; c++) {
+      const p = img.px(x + c, y + r);
+      if (bits & (0x80 >> c)) bad += !same(p, fg);
+      else bad += !same(p, fg) && !same(p, bg);
+    }
+  }
+  return bad;
+}
+
+// --- the layout of the control panel (as the desktop tests have it) ------------
+
+// "X Y" of box i (0..20): 7 columns of 3 boxes under a 12-row band.
+export function gridBox(i, bw, bh, top) {
+  return [Math.floor(i / 3) * (bw + 2), top + 12 + (i % 3) * (bh + 2)];
+}
+
+// Boxes and panel top of the modes these tests use.
+export const LAYOUT = {
+  '1024x768': { bw: 100, bh: 50, top: 392 },
+  '800x648': { bw: 100, bh: 50, top: 392 },
+  '640x400': { bw: 89, bh: 42, top: 255 },
+  '640x480': { bw: 89, bh: 42, top: 288 },
+};
+
+// --- one test ------------------------------------------------------------------
+
+export async function start(scriptUrl) {
+  const name = path.basename(fileURLToPath(scriptUrl), '.mjs');
+  const [webDir, artRoot] = process.argv.slice(2);
+  if (!webDir || !artRoot) {
+    console.error(`usage: node ${name}.mjs <web folder> <artefact dir>`);
+    process.exit(2);
+  }
+  if (!fs.existsSync(path.join(webDir, 'index.html'))) {
+    console.error(`${webDir} holds no index.html`);
+    process.exit(2);
+  }
+  const art = path.join(artRoot, name);
+  fs.rmSync(art, { recursive: true, force: true });
+  fs.mkdirSync(art, { recursive: true });
+  const t = new WebTest(name, webDir, art);
+  const killer = setTimeout(() => t.fail(`still running after ${LIFETIME_MS / 1000}s`), LIFETIME_MS);
+  killer.unref();
+  process.on('unhandledRejection', (e) => t.fail(`unexpected: ${e && e.stack ? e.stack : e}`));
+  t.server = await serve(webDir);
+  t.browser = await launch();
+  return t;
+}
+
+class WebTest {
+  constructor(name, webDir, art) {
+    this.name = name;
+    this.webDir = webDir;
+    this.art = art;
+    this.t0 = Date.now();
+    this.consoleLog = [];
+    this.page = null;
+    this.failing = false;
+  }
+
+  log(msg) {
+    console.error(`[${this.name} ${((Date.now() - this.t0) / 1000).toFixed(2).padStart(6)}s] ${msg}`);
+  }
+
+  async close() {
+    fs.writeFileSync(path.join(this.art, 'page-console.txt'), this.consoleLog.join('\n') + '\n');
+    if (this.browser) await this.browser.close().catch(() => {});
+    if (this.server) await this.server.close();
+  }
+
+  async fail(msg) {
+    if (this.failing) process.exit(1);
+    this.failing = true;
+    this.log(`FAIL: ${msg}`);
+    if (this.page) {
+      await this.page.screenshot({ path: path.join(this.art, 'at-failure.png') }).catch(() => {});
+      const st = await this.status().catch(() => null);
+      if (st) this.log(`window.korvelande: ${JSON.stringify(st)}`);
+      const errs = this.consoleLog.filter((l) => /^(error|pageerror)/.test(l));
+      for (const l of errs.slice(-10)) this.log(`  page ${l}`);
+    }
+    await this.close();
+    process.exit(1);
+  }
+
+  async pass() {
+    this.log('PASS');
+    await this.close();
+    process.exit(0);
+  }
+
+  check(ok, msg) {
+    if (!ok) return this.fail(msg);
+  }
+
+  // Opens the page with a viewport of width x height (or reopens it).
+  async load(width, height) {
+    if (!this.page) {
+      this.context = await this.browser.newContext({ viewport: { width, height }, deviceScaleFactor: 1 });
+      this.page = await this.context.newPage();
+      this.page.on('console', (m) => this.consoleLog.push(`${m.type()}: ${m.text()}`));
+      this.page.on('pageerror', (e) => this.consoleLog.push(`pageerror: ${e.message}`));
+    } else {
+      await this.page.setViewportSize({ width, height });
+    }
+    await this.page.goto(this.server.url, { waitUntil: 'load', timeout: 60000 });
+  }
+
+  // The mode size the title names, [w, h], or null while it names none.
+  async titleSize() {
+    const m = /(\d+)x(\d+)(-\d)?$/.exec(await this.page.title());
+    return m ? [Number(m[1]), Number(m[2])] : null;
+  }
+
+  async waitTitle(re, timeoutMs = 30000) {
+    const end = Date.now() + timeoutMs;
+    let title = '';
+    while (Date.now() < end) {
+      title = await this.page.title();
+      if (re.test(title)) return title;
+      await sleep(50);
+    }
+    return this.fail(`the title is '${title}', not ${re}, after ${timeoutMs / 1000}s`);
+  }
+
+  // Opens the page so that the largest mode is width x height: the modes are
+  // fitted to the viewport less the page's controls, so the viewport grows by
+  // what the controls took at the first try.
+  async open({ width, height }) {
+    let vw = width, vh = height;
+    for (let attempt = 0; attempt < 3; attempt++) {
+      await this.load(vw, vh);
+      await this.waitTitle(/^KORVELANDE .*\d+x\d+$/);
+      const [w, h] = await this.titleSize();
+      if (w === width && h === height) {
+        this.log(`viewport ${vw}x${vh}: '${await this.page.title()}'`);
+        await this.expectCanvas(width, height);
+        return;
+      }
+      vw += width - w;
+      vh += height - h;
+    }
+    return this.fail(`no viewport gives a ${width}x${height} mode (last '${await this.page.title()}')`);
+  }
+
+  // The canvas is at the page's corner, one canvas pixel a CSS pixel, and
+  // has the mode's size.
+  async expectCanvas(w, h) {
+    const end = Date.now() + 10000;
+    let got;
+    while (Date.now() < end) {
+      got = await this.page.evaluate(() => {
+        const c = document.getElementById('screen');
+        if (!c) return null;
+        const r = c.getBoundingClientRect();
+        return { w: c.width, h: c.height, x: r.left, y: r.top, cw: r.width, ch: r.height };
+      });
+      if (got && got.w === w && got.h === h && got.cw === w && got.ch === h && got.x === 0 && got.y === 0) {
+        return;
+      }
+      await sleep(50);
+    }
+    return this.fail(`canvas ${JSON.stringify(got)}, not ${w}x${h} at (0, 0) one pixel a CSS pixel`);
+  }
+
+  async status() {
+    return this.page.evaluate(() => (window.korvelande ? { ...window.korvelande } : null));
+  }
+
+  // A screenshot of the canvas alone, saved as NAME.png; returns its file
+  // name and its pixels.
+  async shot(name) {
+    const file = path.join(this.art, `${name}.png`);
+    const buf = await this.page.locator('#screen').screenshot({ path: file, animations: 'allow', timeout: 15000 });
+    const img = decodePng(buf);
+    img.file = file;
+    return img;
+  }
+
+  // The text of `cells` glyph cells at canvas point (x, y) of a shot.
+  text(img, x, y, cells, { font = 16, fg = '128,128,128' } = {}) {
+    const r = spawnSync('python3', [GLYPHS, 'text', img.file, String(x), String(y), String(cells),
+      '--font', String(font), '--fg', fg], { encoding: 'utf8' });
+    if (r.status !== 0) throw new Error(`glyphs.py: ${r.stderr}`);
+    return r.stdout.replace(/\n$/, '');
+  }
+
+  // Waits until the start-up demonstration is over, which it shows by
+  // setting the delay to 1 (box 16 reads "dly=1"); its 313 passes take a
+  // time that depends on the machine, so it is watched, not slept through.
+  // Returns a shot taken a moment after the end.
+  async waitDemo({ bw, bh, top }, timeoutMs = 60000) {
+    const [bx, by] = gridBox(16, bw, bh, top);
+    const end = Date.now() + timeoutMs;
+    let read = '';
+    while (Date.now() < end) {
+      const st = await this.status();
+      if (st && st.ended) return this.fail(`the program ended during the demonstration: ${JSON.stringify(st)}`);
+      const img = await this.shot('after-demo');
+      read = this.text(img, bx + Math.floor(bw / 5) + 8, by + Math.floor((bh - 16) / 2), 8);
+      if (read === 'dly=1   ') {
+        await sleep(300);
+        return this.shot('after-demo');
+      }
+      await sleep(200);
+    }
+    return this.fail(`box 16 reads '${read}', not 'dly=1', ${timeoutMs / 1000}s after start`);
+  }
+
+  // Waits for the title and the canvas of a mode. document.title collapses
+  // runs of blanks (mode 0's "KORVELANDE  5.4.2g RV" reads with one).
+  async expectMode(title, w, h, timeoutMs = 15000) {
+    const end = Date.now() + timeoutMs;
+    const want = title.replace(/\s+/g, ' ');
+    let got = '';
+    while (Date.now() < end) {
+      got = await this.page.title();
+      if (got === want) return this.expectCanvas(w, h);
+      await sleep(30);
+    }
+    return this.fail(`the title is '${got}', not '${want}'`);
+  }
+
+  // Waits until fn() (async, in the test) returns a true value.
+  async until(fn, timeoutMs, what) {
+    const end = Date.now() + timeoutMs;
+    let v;
+    while (Date.now() < end) {
+      v = await fn();
+      if (v) return v;
+      await sleep(50);
+    }
+    return this.fail(`${what} (after ${timeoutMs / 1000}s)`);
+  }
+
+  // The number of passes the status counts, for "the program moves on".
+  async passes() {
+    const st = await this.status();
+    return st ? st.passes : NaN;
+  }
+}
+
+
+// Where the read-outs and small boxes of the control panel stand, from a
+// mode's box size and panel top (the desktop tests' arithmetic).
+export function panel({ bw, bh, top }) {
+  const sw = Math.floor(bw / 5) + 2, sh = Math.floor(bh / 3) + 2;
+  const g = Math.floor((bh - 2 * sh) / 3), q = Math.floor((bh - 4) / 3);
+  const [vx, vy] = gridBox(12, bw, bh, top);
+  const value = (i, label) => {
+    const [x, y] = gridBox(i, bw, bh, top);
+    return [x + sw + 6 + 8 * label.length, y + Math.floor((bh - 16) / 2)];
+  };
+  return {
+    sw, sh, g, q,
+    box12: [vx, vy],
+    v1: [vx + sw + 6 + 16, vy + 1],
+    c: [vx + sw + 6 + 16, vy + q + 1 + 4],
+    b1: [vx + sw + 6 + 16, vy + 2 * q + 1],
+    // Box 21 (+ and the up arrow) at the left of box 12.
+    box21: [vx + 2, vy + g],
+    or: value(13, 'or='),
+    dly: value(16, 'dly='),
+    // The S2 panel (box 59) right of the grid, while S2 is shown.
+    v2: [7 * (bw + 2) + sw + 6 + 16, top + 12 + 1],
+    b2: [7 * (bw + 2) + sw + 6 + 16, top + 12 + 2 * q + 1],
+  };
+}
+
+// The page in the 1024x768 mode (or another of LAYOUT), the demonstration
+// over; returns the layout and the first shot after it.
+export async function afterDemo(t, size = '1024x768') {
+  const [w, h] = size.split('x').map(Number);
+  await t.open({ width: w, height: h });
+  const layout = LAYOUT[size];
+  const img = await t.waitDemo(layout);
+  return { layout, img, p: panel(layout), w, h };
+}
+
+export const COLOURS = {
+  navy: [0, 0, 140], white: [255, 255, 255], red: [255, 0, 0], black: [0, 0, 0],
+  night: [0, 0, 60], green: [0, 200, 0], taupe: [120, 100, 100], brown: [140, 100, 40],
+  grey: [128, 128, 128],
+};

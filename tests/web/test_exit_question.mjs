@@ -1,0 +1,56 @@
+// The exit question by the "x" box, 1024x768 mode: a click on "x" (box 46 in
+// panel 20) shows "Exit" "y" "n" in large red letters on black over the
+// animation; 'n' resumes; "x" again and 'y' end the program with status 0,
+// and the page then shows its end panel, whose button starts it again.
+import { afterDemo, gridBox, sleep, start } from './lib.mjs';
+
+const t = await start(import.meta.url);
+const { layout, p, w } = await afterDemo(t);
+const { bw, bh, top } = layout;
+const step = Math.floor((bw - 3 * p.sw - 4) / 2) + p.sw;
+const [px, py] = gridBox(20, bw, bh, top);
+const xb = [px + 2 + 2 * step + Math.floor(p.sw / 2), py + p.sh + 2 * p.g + Math.floor(p.sh / 2)];
+// [red, black] where the 12 cells of 24 x 48 stand.
+const question = (img) => {
+  const x = w / 2 - 144, y = top / 2 - 24;
+  return [img.count([255, 0, 0], x, y, 288, 48), img.count([0, 0, 0], x, y, 288, 48)];
+};
+const endShown = () => t.page.evaluate(() => !document.getElementById('end').hidden);
+
+await t.page.mouse.click(...xb);
+await sleep(400);
+let [red, black] = question(await t.shot('question'));
+t.log(`after a click on x: ${red} red, ${black} black pixels where the question stands`);
+t.check(red > 1000 && black > 4000, 'no exit question (see question.png)');
+await t.page.keyboard.press('n');
+await sleep(600);
+[red, black] = question(await t.shot('resumed'));
+t.check(black === 0, "the question is still shown after 'n' (see resumed.png)");
+let st = await t.status();
+t.check(!st.ended && !(await endShown()), `'n' ended the program: ${JSON.stringify(st)}`);
+const before = st.passes;
+await sleep(300);
+t.check((await t.passes()) > before, "the program does not go on after 'n'");
+
+await t.page.mouse.click(...xb);
+await sleep(400);
+[red, black] = question(await t.shot('question-again'));
+t.check(red > 1000, 'no exit question the second time (see question-again.png)');
+await t.page.keyboard.press('y');
+st = await t.until(async () => { const s = await t.status(); return s.ended && s; }, 15000,
+  "the program did not end after 'y'");
+t.log(`after y: ${JSON.stringify(st)}`);
+t.check(st.status === 0, `exit status ${st.status}, not 0`);
+t.check(await endShown(), 'the end panel is hidden after the end');
+const message = await t.page.locator('#end-message').innerText();
+t.check(message.trim() !== '', 'the end panel says nothing');
+await t.page.screenshot({ path: `${t.art}/end-page.png` });
+t.log(`end panel: '${message.replace(/\n/g, ' / ')}'`);
+
+// The end panel's button starts the program afresh.
+await t.page.click('#restart');
+await t.waitTitle(/^KORVELANDE .*\d+x\d+$/);
+await t.until(async () => { const s = await t.status(); return s && !s.ended && s.presents > 0; }, 30000,
+  'no new run after the restart button');
+t.check(!(await endShown()), 'the end panel still shows after the restart');
+await t.pass();
