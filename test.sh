@@ -2,8 +2,9 @@
 # Installs what the tests need, builds, and runs every test:
 #   release build in build/      -> unit + integration (parallel), then end to end (serial)
 #   ASan + UBSan build in build-asan/ -> unit + integration again (parallel)
+#   browser build in build-web/       -> its page in headless Chromium (serial)
 # Every stage runs even when an earlier one failed. The last line is
-# "N passed, N failed" over the three test runs; a build that fails counts as
+# "N passed, N failed" over all the test runs; a build that fails counts as
 # one failure. Exits non-zero when anything failed.
 set -uo pipefail
 cd "$(dirname "$0")"
@@ -60,7 +61,11 @@ if ! scripts/install-deps.sh test; then
 fi
 
 note "Release build (build/)"
-if build build -- -DCMAKE_BUILD_TYPE=Release -DKORVELANDE_SANITIZE=OFF; then
+# build/ also registers the browser tests, run against build-web/web below.
+release_ok=0
+if build build -- -DCMAKE_BUILD_TYPE=Release -DKORVELANDE_SANITIZE=OFF \
+  -DKORVELANDE_WEB_TESTS=ON -DKORVELANDE_WEB_TEST_DIR="$PWD/build-web/web"; then
+  release_ok=1
   note "Unit and integration tests (build/)"
   run_ctest build -L unit -j "$jobs"
   note "End-to-end tests (build/)"
@@ -76,6 +81,21 @@ if build build-asan korvelande_tests -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORV
   run_ctest build-asan -L unit -j "$jobs"
 else
   echo "Sanitizer build failed"
+  failed=$((failed + 1))
+fi
+
+note "Browser build (build-web/) and browser tests"
+# Debian's Emscripten finds its JavaScript modules (acorn, ...) there, also
+# when the node on PATH is not Debian's.
+if NODE_PATH="${NODE_PATH:-/usr/share/nodejs}" emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release &&
+  NODE_PATH="${NODE_PATH:-/usr/share/nodejs}" cmake --build build-web -j "$jobs" --target korvelande; then
+  if [ "$release_ok" = 1 ]; then
+    run_ctest build -L web
+  else
+    echo "No browser tests: they are registered by the release build, which failed"
+  fi
+else
+  echo "Browser build failed"
   failed=$((failed + 1))
 fi
 

@@ -14,6 +14,9 @@ test_packages=("${run_packages[@]}" libgtest-dev googletest libbenchmark-dev
 # server) to `run` (cmake, the host compiler for the font converter, the
 # console fonts).
 web_packages=(emscripten)
+# The browser tests: the browser build, Debian's Chromium run headless, and
+# Node.js with npm for playwright-core.
+test_packages+=("${web_packages[@]}" chromium nodejs npm)
 
 case "${1:-}" in
   run) wanted=("${run_packages[@]}") ;;
@@ -27,6 +30,9 @@ esac
 
 missing=()
 for p in "${wanted[@]}"; do
+  # A Node.js from outside Debian (NodeSource's) carries its own npm and
+  # conflicts with Debian's npm package: its npm command is enough.
+  if [ "$p" = npm ] && command -v npm >/dev/null 2>&1; then continue; fi
   if ! dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed$'; then
     missing+=("$p")
   fi
