@@ -215,9 +215,10 @@ export const LAYOUT = {
 
 // --- one test ------------------------------------------------------------------
 
-export async function start(scriptUrl) {
+// The folder and the artefact directory come from the command line unless
+// given (a benchmark has arguments of its own).
+export async function start(scriptUrl, [webDir, artRoot] = process.argv.slice(2)) {
   const name = path.basename(fileURLToPath(scriptUrl), '.mjs');
-  const [webDir, artRoot] = process.argv.slice(2);
   if (!webDir || !artRoot) {
     console.error(`usage: node ${name}.mjs <web folder> <artefact dir>`);
     process.exit(2);
