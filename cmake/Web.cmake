@@ -3,6 +3,11 @@
 # (build-web/web: index.html, korvelande.js, korvelande.wasm, page.js,
 # page.css) that any plain web server can serve.
 
+# Bulk memory: the frame copies become single memory.copy / memory.fill
+# instructions instead of calls out to JavaScript.
+add_compile_options(-mbulk-memory)
+add_link_options(-mbulk-memory)
+
 file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/*.cpp)
 list(FILTER PLATFORM_SOURCES EXCLUDE REGEX "/platform/sdl_[^/]*\\.cpp$")
 add_library(platform STATIC ${PLATFORM_SOURCES} ${KORVELANDE_FONT_SOURCES})

@@ -31,8 +31,10 @@
 EM_JS(void, kw_open, (int w, int h), { KorvelandePage.open(w, h); });
 EM_JS(void, kw_title, (const char* t, int n),
       { KorvelandePage.setTitle(HEAPU8.subarray(t, t + n)); });
-EM_JS(void, kw_present, (const void* px, int w, int h),
-      { KorvelandePage.present(HEAPU8, px, w, h); });
+// Rows y .. y + rows - 1 of the frame at px (w x h, RGBA); `first` for the
+// first band of a present.
+EM_JS(void, kw_present, (const void* px, int w, int h, int y, int rows, int first),
+      { KorvelandePage.present(HEAPU8, px, w, h, y, rows, first != 0); });
 EM_JS(int, kw_take, (int* out, int max), { return KorvelandePage.take(HEAP32, out >> 2, max); });
 EM_JS(int, kw_room_w, (), { return KorvelandePage.roomWidth(); });
 EM_JS(int, kw_room_h, (), { return KorvelandePage.roomHeight(); });
@@ -70,6 +72,12 @@ constexpr int kRecordInts = 5;
 // Longest stretch of real time the program runs without letting the
 // browser in: below one display frame, so input and drawing keep up.
 constexpr double kYieldEveryMs = 10;
+// Shortest real wait: a sleep that must wait waits at least this long and
+// the passes after it catch up without waiting, so that the browser wakes
+// the program a few hundred times a second rather than at every 1-ms sleep
+// (each wake-up costs the main thread more than a pass's drawing). Below a
+// display frame, so the picture moves as smoothly.
+constexpr double kMinWaitMs = 4;
 // Most lag kept: after a stall (a hidden tab's throttled timers) the
 // program's clock jumps rather than racing through the missed passes.
 constexpr double kMaxLagMs = 250;
@@ -78,6 +86,11 @@ constexpr double kMaxLagMs = 250;
 // the last warp the hold ends.
 constexpr int kHoldWarps = 3;
 constexpr double kHoldEndMs = 250;
+// Rows of the drawn arrow around its hot spot (12 x 16, hot spot one in).
+constexpr int kPointerRowsAbove = 1;
+constexpr int kPointerRowsBelow = 16;
+// Changed rows closer than this go into one band of a present.
+constexpr int kBandGap = 8;
 
 // The CP437 byte of a typed character, or 0 when the code page lacks it.
 int cp437FromUnicode(std::uint32_t cp) {
@@ -107,7 +120,8 @@ std::uint32_t toCanvasOrder(std::uint32_t argb) {
 class WebDriver final : public Driver {
  public:
   bool open(int w, int h, int /*x*/, int /*y*/, const char* title, std::string* /*reason*/) override {
-    kw_open(w, h);
+    kw_open(w, h);  // clears the canvas: the next present sends everything
+    shownW_ = 0;
     setTitle(title);
     width_ = w;
     height_ = h;
@@ -152,32 +166,93 @@ class WebDriver final : public Driver {
   std::uint32_t canvasPalette_[256] = {};
   std::uint32_t paletteSeen_[256] = {};
   bool paletteValid_ = false;
-  std::vector<std::uint32_t> frame_;
+  std::vector<std::uint32_t> frame_;     // what the canvas shows, RGBA
+  std::vector<std::uint8_t> shown_;      // the screen as last presented
+  int shownW_ = 0;
+  std::vector<std::uint8_t> dirtyRows_;  // rows to convert in this present
+  std::vector<int> bands_;               // first row, end row of each band
+  CursorState lastDrawn_;                // the pointer as drawn last
 };
 
 void WebDriver::present(const GrContext& screen, const std::uint32_t* palette,
                         const CursorState& cursor) {
   if (screen.w <= 0 || screen.h <= 0 || !screen.pixels) return;
-  if (!paletteValid_ || std::memcmp(paletteSeen_, palette, sizeof paletteSeen_) != 0) {
+  const int w = screen.w, h = screen.h;
+  const std::size_t size = static_cast<std::size_t>(w) * h;
+  bool whole = !paletteValid_ || std::memcmp(paletteSeen_, palette, sizeof paletteSeen_) != 0 ||
+               shown_.size() != size || shownW_ != w;
+  if (whole) {
     for (int i = 0; i < 256; ++i) canvasPalette_[i] = toCanvasOrder(palette[i]);
     std::memcpy(paletteSeen_, palette, sizeof paletteSeen_);
     paletteValid_ = true;
+    frame_.resize(size);
+    shown_.resize(size);
+    shownW_ = w;
   }
-  frame_.resize(static_cast<std::size_t>(screen.w) * screen.h);
-  convertFrame(screen, canvasPalette_, frame_.data(), screen.w);
   // The drawn pointer goes with the hand: not over the picture while the
   // pointer is elsewhere on the page.
   CursorState drawn = cursor;
   drawn.shown = cursor.shown && kw_inside() != 0;
   drawn.fg = toCanvasOrder(cursor.fg);
   drawn.bg = toCanvasOrder(cursor.bg);
-  drawCursor(drawn, frame_.data(), screen.w, screen.h, screen.w);
-  kw_present(frame_.data(), screen.w, screen.h);
+  // Rows the pointer covers, before and now: converted afresh.
+  std::vector<std::uint8_t>& dirty = dirtyRows_;
+  dirty.assign(static_cast<std::size_t>(h), whole ? 1 : 0);
+  auto markPointer = [&](const CursorState& c) {
+    if (!c.shown) return;
+    for (int y = std::max(c.y - kPointerRowsAbove, 0);
+         y < std::min(c.y + kPointerRowsBelow, h); ++y) {
+      dirty[static_cast<std::size_t>(y)] = 1;
+    }
+  };
+  if (!whole) {
+    markPointer(lastDrawn_);
+    markPointer(drawn);
+    for (int y = 0; y < h; ++y) {
+      const std::size_t at = static_cast<std::size_t>(y) * w;
+      if (!dirty[static_cast<std::size_t>(y)] &&
+          std::memcmp(screen.pixels + at, shown_.data() + at, static_cast<std::size_t>(w)) != 0) {
+        dirty[static_cast<std::size_t>(y)] = 1;
+      }
+    }
+  }
+  // Only the bands of rows that changed are converted and sent: most of a
+  // frame (the panel, the help pane) stays as it was.
+  int y = 0;
+  while (y < h) {
+    if (!dirty[static_cast<std::size_t>(y)]) {
+      ++y;
+      continue;
+    }
+    int end = y + 1;
+    // Bands a few rows apart go as one.
+    for (int gap = 0; end < h && gap < kBandGap; ++end) {
+      gap = dirty[static_cast<std::size_t>(end)] ? 0 : gap + 1;
+    }
+    while (end > y + 1 && !dirty[static_cast<std::size_t>(end - 1)]) --end;
+    const std::size_t at = static_cast<std::size_t>(y) * w;
+    GrContext band;
+    band.w = w;
+    band.h = end - y;
+    band.pixels = screen.pixels + at;
+    convertFrame(band, canvasPalette_, frame_.data() + at, w);
+    std::memcpy(shown_.data() + at, screen.pixels + at, static_cast<std::size_t>(band.h) * w);
+    bands_.push_back(y);
+    bands_.push_back(end);
+    y = end;
+  }
+  drawCursor(drawn, frame_.data(), w, h, w);
+  lastDrawn_ = drawn;
+  for (std::size_t i = 0; i + 1 < bands_.size(); i += 2) {
+    kw_present(frame_.data(), w, h, bands_[i], bands_[i + 1] - bands_[i], i == 0 ? 1 : 0);
+  }
+  bands_.clear();
 }
 
 void WebDriver::take(const int* r) {
   const int kind = r[0];
   if (kind == kExposed) {
+    shownW_ = 0;
     requestPresent();
     return;
   }
@@ -233,12 +308,13 @@ void WebDriver::sleepMs(int ms) {
     yieldIfDue();
     return;
   }
-  const double wait = ms - lag_;
+  const double wait = std::max(ms - lag_, kMinWaitMs);
   const double start = emscripten_get_now();
   kw_wait(wait);
   const double end = emscripten_get_now();
   lastYield_ = end;
-  lag_ = std::clamp(end - start - wait, 0.0, kMaxLagMs);
+  // What was waited beyond this sleep is owed to the next ones.
+  lag_ = std::clamp(lag_ + (end - start) - ms, 0.0, kMaxLagMs);
 }
 
 }  // namespace

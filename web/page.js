@@ -488,11 +488,12 @@
       for (const b of bytes) t += b < 0x80 ? String.fromCharCode(b) : '?';
       document.title = t;
     },
-    present(heap, ptr, w, h) {
+    // Rows y .. y + rows - 1 of the frame; a present sends one or more bands.
+    present(heap, ptr, w, h, y, rows, first) {
       if (canvas.width !== w || canvas.height !== h) return;
-      const pixels = new Uint8ClampedArray(heap.buffer, ptr, w * h * 4);
-      ctx.putImageData(new ImageData(pixels, w, h), 0, 0);
-      st.presents++;
+      const pixels = new Uint8ClampedArray(heap.buffer, ptr + y * w * 4, rows * w * 4);
+      ctx.putImageData(new ImageData(pixels, w, rows), 0, y);
+      if (first) st.presents++;
     },
     take(heap32, at, max) {
       const n = Math.min(queue.length / 5, max);
