@@ -276,6 +276,8 @@ class WebTest {
   }
 
   async pass() {
+    // A failure already on its way out wins.
+    if (this.failing) return new Promise(() => {});
     this.log('PASS');
     await this.close();
     process.exit(0);

@@ -23,18 +23,18 @@ const got = {
 };
 t.log(`read-outs ${JSON.stringify(got)}`);
 for (const [k, want] of Object.entries(DESKTOP)) {
-  t.check(got[k] === want, `${k} reads '${got[k]}', the desktop '${want}' (see readouts.png)`);
+  await t.check(got[k] === want, `${k} reads '${got[k]}', the desktop '${want}' (see readouts.png)`);
 }
 for (const [v, b] of [[got.v1, got.b1], [got.v2, got.b2]]) {
   const want = Math.sqrt(1 - (Number(v) / 5) ** 2);
-  t.check(Math.abs(Number(b) - want) < 2e-4, `b ${b} does not belong to v ${v} at c = 5`);
+  await t.check(Math.abs(Number(b) - want) < 2e-4, `b ${b} does not belong to v ${v} at c = 5`);
 }
 const area = w * layout.top;
 const navy = img.count(COLOURS.navy, 0, 0, w, layout.top);
-t.check(navy > 0.8 * area, `only ${navy} of ${area} pixels of the animation area are navy`);
+await t.check(navy > 0.8 * area, `only ${navy} of ${area} pixels of the animation area are navy`);
 let restRows = 0;
 for (let y = 0; y < layout.top; y++) if (img.count(COLOURS.white, 0, y, w, 1) >= w / 8) restRows++;
-t.check(restRows >= 2, `${restRows} rows carry a rest line, not at least two`);
+await t.check(restRows >= 2, `${restRows} rows carry a rest line, not at least two`);
 const st = await t.status();
-t.check(st.presents > 0 && st.passes > 300 && !st.ended, `status ${JSON.stringify(st)}`);
+await t.check(st.presents > 0 && st.passes > 300 && !st.ended, `status ${JSON.stringify(st)}`);
 await t.pass();

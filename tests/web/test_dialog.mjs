@@ -20,7 +20,7 @@ const consoleText = () => t.page.evaluate(() => window.kvConsole.join('\n----\n'
 const has = (text) => t.until(async () => (await consoleText()).includes(text), 20000,
   `the console element never showed '${text}'`);
 const before = await consoleText();
-t.check(before.trim() === '', `console text before the dialog: '${before.slice(0, 200)}'`);
+await t.check(before.trim() === '', `console text before the dialog: '${before.slice(0, 200)}'`);
 
 await t.page.keyboard.press('*');
 await has('Voulez-vous modifier ? (o/n)');
@@ -37,18 +37,18 @@ for (const want of ['Au départ: c=5 . Unité ux sur ox 25 pts. dv=0.02 .', 'Val
   'Voulez-vous modifier ? (o/n)o', "Taper 'Entrée' pour laisser la valeur inchangée?",
   'Une vitesse inchangée qui dépasse le nouveau c est ramenée à zéro.', '0.5<= c <=17    c=?4\n',
   '-4<v1<4  v1=?\n', '-4<v2<4  v2=?\n', '0< dv <= 0.04    dv=?']) {
-  t.check(text.includes(want), `the console lacks '${want.replace('\n', '\\n')}'; it reads:\n${text}`);
+  await t.check(text.includes(want), `the console lacks '${want.replace('\n', '\\n')}'; it reads:\n${text}`);
 }
-t.check(!/[\u0082\u0085\u0088\ufffd]/.test(text), 'a code page 437 byte reached the console element');
+await t.check(!/[\u0082\u0085\u0088\ufffd]/.test(text), 'a code page 437 byte reached the console element');
 const st = await t.status();
-t.check(!st.ended, `the program ended after the dialog: ${JSON.stringify(st)}`);
+await t.check(!st.ended, `the program ended after the dialog: ${JSON.stringify(st)}`);
 
 const size = (await t.page.title()).replace(/.* /, '');
 const layout = LAYOUT[size];
-t.check(layout, `after the dialog the mode is '${await t.page.title()}'`);
+await t.check(layout, `after the dialog the mode is '${await t.page.title()}'`);
 const p = panel(layout);
 const img = await t.shot('after-dialog');
 const c = t.text(img, ...p.c, 6, { font: 8 });
 t.log(`mode ${size}: the c read-out reads '${c}'`);
-t.check(c === '4.000 ', `the c read-out reads '${c}', not '4.000' (see after-dialog.png)`);
+await t.check(c === '4.000 ', `the c read-out reads '${c}', not '4.000' (see after-dialog.png)`);
 await t.pass();

@@ -22,16 +22,16 @@ const mark = (img, ch, x, y) => glyphMismatch(img, sx + x, sy + y, ch, COLOURS.g
 const key = async (k, ms = 300) => { await t.page.keyboard.press(k); await sleep(ms); };
 
 let img = await t.shot('before');
-t.check(img.count(COLOURS.taupe, sx, sy, bw, bh) > 1000, `box ${SLOT_BOX} is not lit (see before.png)`);
-t.check(mark(img, 'd', 10, 1) > 0, `box ${SLOT_BOX} shows a "d" before any wave was drawn`);
+await t.check(img.count(COLOURS.taupe, sx, sy, bw, bh) > 1000, `box ${SLOT_BOX} is not lit (see before.png)`);
+await t.check(mark(img, 'd', 10, 1) > 0, `box ${SLOT_BOX} shows a "d" before any wave was drawn`);
 
 await key('f', 600);
 img = await t.shot('editor');
 const top0 = img.count(COLOURS.brown, 0, GTOP, W, 1);
-t.check(top0 === GX + 1, `grid top row ${GTOP} has ${top0} brown points, not ${GX + 1} (see editor.png)`);
+await t.check(top0 === GX + 1, `grid top row ${GTOP} has ${top0} brown points, not ${GX + 1} (see editor.png)`);
 for (const x of [GX0, GX0 + GX]) {
   const n = img.count(COLOURS.brown, x, 0, 1, H);
-  t.check(n === 2 * GY, `grid column ${x} has ${n} brown points, not ${2 * GY}`);
+  await t.check(n === 2 * GY, `grid column ${x} has ${n} brown points, not ${2 * GY}`);
 }
 t.log(`editor: grid ${GX}x${2 * GY} at (${GX0}, ${GTOP})`);
 
@@ -53,27 +53,27 @@ await sleep(100);
 await key('k', 500);
 img = await t.shot('drawn');
 const status = t.text(drawing, GX0, STATUS_ROW, 8);
-t.check(status === 'Point x=', `status under the grid while drawing reads '${status}' (see drawing.png)`);
+await t.check(status === 'Point x=', `status under the grid while drawing reads '${status}' (see drawing.png)`);
 const ink = img.count(COLOURS.white, GX0, GTOP, GX, 2 * GY + 1);
 const period = t.text(img, GX0, STATUS_ROW, 18);
 t.log(`drawn: ${ink} curve points, '${period}'`);
-t.check(ink > 40, 'no curve on the grid after the drag (see drawn.png)');
-t.check(/^Wave Period = \d\.\d\d$/.test(period), `no period text, '${period}' (see drawn.png)`);
+await t.check(ink > 40, 'no curve on the grid after the drag (see drawn.png)');
+await t.check(/^Wave Period = \d\.\d\d$/.test(period), `no period text, '${period}' (see drawn.png)`);
 const hi = img.count(COLOURS.white, GX0, GTOP, 200, YC - GTOP - 40);
 const lo = img.count(COLOURS.white, GX0, YC + 40, 200, GBOTTOM - YC - 40);
-t.check(hi > 3 && lo > 3, `the curve does not rise and fall (${hi} high, ${lo} low points)`);
+await t.check(hi > 3 && lo > 3, `the curve does not rise and fall (${hi} high, ${lo} low points)`);
 
 await key('o');
 await key('e', 800);
 const back = await t.shot('back');
 await sleep(500);
 const later = await t.shot('later');
-t.check(back.count(COLOURS.taupe, sx, sy, bw, bh) > 1000, `box ${SLOT_BOX} is no longer lit (see back.png)`);
+await t.check(back.count(COLOURS.taupe, sx, sy, bw, bh) > 1000, `box ${SLOT_BOX} is no longer lit (see back.png)`);
 const d = mark(back, 'd', 10, 1), s = mark(back, '*', bw - 16, bh - 16);
 t.log(`back: box ${SLOT_BOX} differs from "d" in ${d} points, from "*" in ${s}`);
-t.check(d === 0, `box ${SLOT_BOX} does not show the "d" mark (see back.png)`);
-t.check(s === 0, `box ${SLOT_BOX} does not show the "*" mark (see back.png)`);
-t.check(back.count(COLOURS.brown, 0, GTOP, W, 1) < 200, 'the grid is still shown after leaving (see back.png)');
-t.check(back.count(COLOURS.navy, 0, 0, W, H) > 120000, 'the animation area is not back (see back.png)');
-t.check(back.checksum(0, 0, W, H) !== later.checksum(0, 0, W, H), 'the animation does not move with the new wave');
+await t.check(d === 0, `box ${SLOT_BOX} does not show the "d" mark (see back.png)`);
+await t.check(s === 0, `box ${SLOT_BOX} does not show the "*" mark (see back.png)`);
+await t.check(back.count(COLOURS.brown, 0, GTOP, W, 1) < 200, 'the grid is still shown after leaving (see back.png)');
+await t.check(back.count(COLOURS.navy, 0, 0, W, H) > 120000, 'the animation area is not back (see back.png)');
+await t.check(back.checksum(0, 0, W, H) !== later.checksum(0, 0, W, H), 'the animation does not move with the new wave');
 await t.pass();

@@ -16,7 +16,7 @@ const line = (img, row) => t.text(img, 0, y0 + 16 * row, 80).replace(/ +$/, '');
 const expectLines = async (name, a, b) => {
   const img = await t.shot(name);
   const got = [line(img, 0), line(img, 1)];
-  t.check(got[0] === a && got[1] === b, `${name}: the pane reads '${got[0]}' / '${got[1]}' (see ${name}.png)`);
+  await t.check(got[0] === a && got[1] === b, `${name}: the pane reads '${got[0]}' / '${got[1]}' (see ${name}.png)`);
   t.log(`${name}: '${got[0].slice(0, 30)}...' / '${got[1].slice(0, 30)}...'`);
   return img;
 };
@@ -40,14 +40,14 @@ await expectLines('down', L1, L2);
 await t.page.mouse.wheel(0, -100);
 await sleep(500);
 const back = await expectLines('up', L0, L1);
-t.check(first.checksum(0, y0, w, 768 - y0) === back.checksum(0, y0, w, 768 - y0),
+await t.check(first.checksum(0, y0, w, 768 - y0) === back.checksum(0, y0, w, 768 - y0),
   'the pane differs from the first one after scrolling back (see up.png)');
 await t.page.mouse.wheel(0, -100);
 await sleep(500);
 await expectLines('above-top', L0, L1);
 const wheels = await t.page.evaluate(() => window.kvWheels);
 t.log(`wheel events reached the window with defaultPrevented ${JSON.stringify(wheels)}`);
-t.check(wheels.length === 3 && wheels.every((p) => p === true), `the page let a wheel event scroll: ${JSON.stringify(wheels)}`);
+await t.check(wheels.length === 3 && wheels.every((p) => p === true), `the page let a wheel event scroll: ${JSON.stringify(wheels)}`);
 const now = JSON.stringify(await placement());
-t.check(now === at, `the page moved: scroll and canvas place ${at}, then ${now}`);
+await t.check(now === at, `the page moved: scroll and canvas place ${at}, then ${now}`);
 await t.pass();

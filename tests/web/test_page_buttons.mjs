@@ -9,14 +9,14 @@ const { layout, w } = await afterDemo(t);
 const area = w * layout.top;
 let img = await t.shot('navy');
 const navy0 = img.count(COLOURS.navy, 0, 0, w, layout.top);
-t.check(navy0 > 0.8 * area, `only ${navy0} of ${area} pixels navy before "c" (see navy.png)`);
+await t.check(navy0 > 0.8 * area, `only ${navy0} of ${area} pixels navy before "c" (see navy.png)`);
 await t.page.click('#btn-c');
 await sleep(600);
 img = await t.shot('black');
 const navy1 = img.count(COLOURS.navy, 0, 0, w, layout.top);
 const black1 = img.count(COLOURS.black, 0, 0, w, layout.top);
 t.log(`button c: navy ${navy0} -> ${navy1}, black ${black1} of ${area}`);
-t.check(navy1 === 0 && black1 > 0.8 * area, 'the "c" button did not turn the background black (see black.png)');
+await t.check(navy1 === 0 && black1 > 0.8 * area, 'the "c" button did not turn the background black (see black.png)');
 
 await t.page.click('#btn-star');
 await t.until(async () => (await t.page.locator('#console').textContent()).includes('Voulez-vous modifier ? (o/n)'),
@@ -25,15 +25,15 @@ const title = await t.waitTitle(/\d+x\d+$/);
 t.log(`button *: the dialog asks, mode '${title}'`);
 await sleep(300);
 const still = [await t.shot('dialog-1'), await sleep(400), await t.shot('dialog-2')];
-t.check(still[0].checksum(0, 0, still[0].w, still[0].h) === still[2].checksum(0, 0, still[2].w, still[2].h),
+await t.check(still[0].checksum(0, 0, still[0].w, still[0].h) === still[2].checksum(0, 0, still[2].w, still[2].h),
   'the animation moves while the dialog waits');
 await t.page.click('#btn-enter');
 await sleep(600);
 const a = await t.shot('after-1');
 await sleep(400);
 const b = await t.shot('after-2');
-t.check(a.w === b.w && a.checksum(0, 0, a.w, a.h) !== b.checksum(0, 0, b.w, b.h),
+await t.check(a.w === b.w && a.checksum(0, 0, a.w, a.h) !== b.checksum(0, 0, b.w, b.h),
   'the animation does not run again after the Enter button (see after-1.png, after-2.png)');
 const st = await t.status();
-t.check(!st.ended, `the program ended: ${JSON.stringify(st)}`);
+await t.check(!st.ended, `the program ended: ${JSON.stringify(st)}`);
 await t.pass();

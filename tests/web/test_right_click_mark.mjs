@@ -16,21 +16,21 @@ await t.page.evaluate(() => {
 });
 
 let img = await t.shot('before');
-t.check(img.count(COLOURS.taupe, sx, sy, bw, bh) > 1000, `box ${SLOT_BOX} is not lit (see before.png)`);
-t.check(star(img) > 0, `box ${SLOT_BOX} shows a "*" before any right click`);
+await t.check(img.count(COLOURS.taupe, sx, sy, bw, bh) > 1000, `box ${SLOT_BOX} is not lit (see before.png)`);
+await t.check(star(img) > 0, `box ${SLOT_BOX} shows a "*" before any right click`);
 await t.page.mouse.click(sx + bw / 2, sy + bh / 2, { button: 'right' });
 await sleep(500);
 img = await t.shot('marked');
 const m = star(img);
 t.log(`after a right click: the mark's cell differs from "*" in ${m} points`);
-t.check(m === 0, `box ${SLOT_BOX} does not show the "*" mark (see marked.png)`);
-t.check(img.count(COLOURS.taupe, sx, sy, bw, bh) > 1000, `box ${SLOT_BOX} is no longer lit (see marked.png)`);
+await t.check(m === 0, `box ${SLOT_BOX} does not show the "*" mark (see marked.png)`);
+await t.check(img.count(COLOURS.taupe, sx, sy, bw, bh) > 1000, `box ${SLOT_BOX} is no longer lit (see marked.png)`);
 const menus = await t.page.evaluate(() => window.kvMenus);
-t.check(menus.length === 1 && menus[0] === true,
+await t.check(menus.length === 1 && menus[0] === true,
   `context menu events ${JSON.stringify(menus)}: the page let the browser's menu open`);
 
 await t.page.mouse.click(sx + bw / 2, sy + bh / 2, { button: 'right' });
 await sleep(500);
 img = await t.shot('unmarked');
-t.check(star(img) > 0, 'a second right click leaves the "*" mark (see unmarked.png)');
+await t.check(star(img) > 0, 'a second right click leaves the "*" mark (see unmarked.png)');
 await t.pass();

@@ -9,14 +9,14 @@ await t.load(300, 200);
 const st = await t.until(async () => { const s = await t.status(); return s && s.ended && s; }, 30000,
   'the program did not end in a 300x200 viewport');
 t.log(`status ${JSON.stringify(st)}`);
-t.check(st.status === 1, `exit status ${st.status}, not 1`);
-t.check(st.presents === 0, `${st.presents} pictures were presented`);
+await t.check(st.status === 1, `exit status ${st.status}, not 1`);
+await t.check(st.presents === 0, `${st.presents} pictures were presented`);
 const shown = await t.page.evaluate(() => !document.getElementById('end').hidden);
-t.check(shown, 'the end panel is hidden');
+await t.check(shown, 'the end panel is hidden');
 const message = await t.page.locator('#end-message').innerText();
 await t.page.screenshot({ path: `${t.art}/failed-start.png` });
 t.log(`end panel: '${message.replace(/\n/g, ' / ')}'`);
-t.check(message.includes('GrSetMode: could not find suitable video mode'),
+await t.check(message.includes('GrSetMode: could not find suitable video mode'),
   `the end panel does not give the program's reason: '${message}'`);
-t.check(String(st.error).includes('GrSetMode'), `window.korvelande.error is '${st.error}'`);
+await t.check(String(st.error).includes('GrSetMode'), `window.korvelande.error is '${st.error}'`);
 await t.pass();
