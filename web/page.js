@@ -81,12 +81,24 @@
   }
   let lastEscapeKey = -1e9;
 
+  // The character a letter or digit key gives without modifiers, by position.
+  function keyBase(code) {
+    const m = /^(?:Key|Digit)(.)$/.exec(code);
+    return m ? m[1].toLowerCase() : '';
+  }
+  // AltGr: reported as such, or (Windows) as Ctrl and Alt together with a
+  // character other than the key's own.
+  function isAltGr(e) {
+    if (altGraph(e)) return true;
+    const chars = Array.from(e.key);
+    return e.ctrlKey && e.altKey && chars.length === 1 && e.key.toLowerCase() !== keyBase(e.code);
+  }
   function onKeyDown(e) {
     if (st.ended || e.metaKey) return;
     const bit = HELD_BITS[e.key] || HELD_BITS[e.code];
     if (bit) lockHeld |= bit;
-    const s = kbstat(e);
-    const ag = altGraph(e);
+    const ag = isAltGr(e);
+    const s = kbstat(e) & (ag ? ~0x0C : ~0);
     const alt = e.altKey && !ag;
     const ctrl = e.ctrlKey && !ag;
     const k = e.key;
@@ -423,7 +435,7 @@
       else if (ch === '\r') term.col = 0;
       else if (ch === '\b') term.col = Math.max(term.col - 1, 0);
       else if (ch === '\t') term.col = (Math.floor(term.col / 8) + 1) * 8;
-      else if (ch === '\0') continue;
+      else if (ch < ' ' || ch === '\x7f') continue;  // other control characters show nothing
       else termPut(ch);
     }
     // Clearing the screen leaves no empty lines below the cursor.
