@@ -365,7 +365,13 @@ class WebTest {
   // name and its pixels.
   async shot(name) {
     const file = path.join(this.art, `${name}.png`);
-    const buf = await this.page.locator('#screen').screenshot({ path: file, animations: 'allow', timeout: 15000 });
+    // The page's region of the canvas, taken at once (a locator's screenshot
+    // first waits for the element to be still, which costs timed tests).
+    const r = await this.page.evaluate(() => {
+      const b = document.getElementById('screen').getBoundingClientRect();
+      return { x: b.left, y: b.top, width: b.width, height: b.height };
+    });
+    const buf = await this.page.screenshot({ path: file, clip: r, animations: 'allow', timeout: 15000 });
     const img = decodePng(buf);
     img.file = file;
     return img;
