@@ -6,7 +6,7 @@
 
 (function () {
   const canvas = document.getElementById('screen');
-  const ctx = canvas.getContext('2d', { alpha: false });
+  const ctx = canvas.getContext('2d', { alpha: false, desynchronized: true });
   const stage = document.getElementById('stage');
   const consoleEl = document.getElementById('console');
   const endEl = document.getElementById('end');
@@ -235,6 +235,9 @@
     push(MOTION, 0, -1, -1, kbstat(e));
   });
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+  // The middle button neither pastes nor scrolls the page.
+  canvas.addEventListener('mousedown', (e) => e.preventDefault());
+  canvas.addEventListener('auxclick', (e) => e.preventDefault());
   window.addEventListener('blur', releaseAll);
 
   // The wheel: one notch a pair of wheel events, as on the desktop. A mouse
