@@ -40,3 +40,23 @@ inline constexpr std::uint16_t kCp437ToUnicode[256] = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,  // F0
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8
 };
+
+// The CP437 byte of a typed character, or 0 when the code page lacks it.
+// Shared by the window drivers.
+inline int cp437FromUnicode(std::uint32_t cp) {
+  if (cp >= 0x20 && cp < 0x7F) return static_cast<int>(cp);
+  switch (cp) {  // look-alikes that keyboards produce for the Greek cells
+    case 0x03B2:
+      return 0xE1;  // beta for sharp s
+    case 0x03BC:
+      return 0xE6;  // mu for micro sign
+    case 0x2126:
+      return 0xEA;  // ohm sign for omega
+    default:
+      break;
+  }
+  for (int i = 1; i < 256; ++i) {
+    if (kCp437ToUnicode[i] == cp) return i;
+  }
+  return 0;
+}

@@ -92,25 +92,6 @@ constexpr int kPointerRowsBelow = 16;
 // Changed rows closer than this go into one band of a present.
 constexpr int kBandGap = 8;
 
-// The CP437 byte of a typed character, or 0 when the code page lacks it.
-int cp437FromUnicode(std::uint32_t cp) {
-  if (cp >= 0x20 && cp < 0x7F) return static_cast<int>(cp);
-  switch (cp) {  // look-alikes that keyboards produce for the Greek cells
-    case 0x03B2:
-      return 0xE1;  // beta for sharp s
-    case 0x03BC:
-      return 0xE6;  // mu for micro sign
-    case 0x2126:
-      return 0xEA;  // ohm sign for omega
-    default:
-      break;
-  }
-  for (int i = 1; i < 256; ++i) {
-    if (kCp437ToUnicode[i] == cp) return i;
-  }
-  return 0;
-}
-
 // The canvas takes bytes in the order R, G, B, A: as a little-endian word,
 // 0xAABBGGRR.
 std::uint32_t toCanvasOrder(std::uint32_t argb) {
