@@ -49,3 +49,30 @@ function(korvelande_web_page target)
                 ${_copied}
           DESTINATION ${CMAKE_INSTALL_DATADIR}/korvelande/web)
 endfunction()
+
+# The replay player of the browser tests (tests/web/replay_main.cpp) with
+# the replay scripts built in, beside the page rather than in it: build-web/web
+# is what gets uploaded. Built on demand (web.replay_build builds it).
+add_executable(korvelande_replay EXCLUDE_FROM_ALL
+               ${PROJECT_SOURCE_DIR}/tests/web/replay_main.cpp
+               ${PROJECT_SOURCE_DIR}/tests/support/input_script.cpp
+               ${PROJECT_SOURCE_DIR}/tests/support/random_user.cpp)
+target_link_libraries(korvelande_replay PRIVATE korvelande_core)
+set_target_properties(korvelande_replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/replay
+                                                   SUFFIX ".js")
+# Runs to its end in one go on the memory driver: no Asyncify.
+target_link_options(korvelande_replay PRIVATE
+                    -sALLOW_MEMORY_GROWTH=1
+                    -sINITIAL_MEMORY=67108864
+                    -sENVIRONMENT=web
+                    -sEXIT_RUNTIME=1
+                    -sINVOKE_RUN=0
+                    -sEXPORTED_RUNTIME_METHODS=[callMain]
+                    "SHELL:--embed-file ${PROJECT_SOURCE_DIR}/tests/integration/replays@/replays")
+# A changed script or page relinks it (the link embeds and copies them).
+file(GLOB _replay_scripts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/integration/replays/*.txt)
+set_property(TARGET korvelande_replay APPEND PROPERTY LINK_DEPENDS ${_replay_scripts}
+                                                          ${PROJECT_SOURCE_DIR}/tests/web/replay.html)
+add_custom_command(TARGET korvelande_replay POST_BUILD
+                   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/tests/web/replay.html
+                           ${CMAKE_BINARY_DIR}/replay/index.html VERBATIM)

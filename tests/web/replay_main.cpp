@@ -1,0 +1,89 @@
+// Plays one recorded input script (tests/integration/replays) on the memory
+// driver and prints one line a pass: the pass, the screen checksum of the
+// replay test and the state the pass left. Built natively and for the
+// browser, so that test_replay.mjs can hold the two runs side by side.
+//   korvelande_replay <script> [--size WxH] [--dump P,P,...]
+// --dump also prints, after the line of each pass named, the screen of that
+// pass as RGB bytes in hexadecimal ("frame <pass> <w> <h> <hex>").
+// The last line is "end <passes> ended=<0|1> actions=<0|1> invariant=<pass>".
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/main_loop.h"
+#include "core/sim_state.h"
+#include "platform/gr.h"
+#include "tests/support/input_script.h"
+#include "tests/support/random_user.h"
+
+namespace {
+
+std::set<long> g_dump;
+
+void dumpFrame(long pass) {
+  const GrContext* s = GrScreenContext();
+  static const char HEX[] = "0123456789abcdef";
+  int rgb[256][3];
+  for (int c = 0; c < 256; ++c)
+    GrQueryColor(static_cast<GrColor>(c), &rgb[c][0], &rgb[c][1], &rgb[c][2]);
+  const std::size_t n = static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h);
+  std::string line = "frame " + std::to_string(pass) + " " + std::to_string(s->w) + " " +
+                     std::to_string(s->h) + " ";
+  line.reserve(line.size() + n * 6 + 1);
+  for (std::size_t i = 0; i < n; ++i) {
+    for (int k = 0; k < 3; ++k) {
+      const int v = rgb[s->pixels[i]][k];
+      line += HEX[(v >> 4) & 15];
+      line += HEX[v & 15];
+    }
+  }
+  std::puts(line.c_str());
+}
+
+void afterPass(long pass) {
+  // Full precision: the two builds must agree on the state to the last bit,
+  // only the pictures may differ by a rounding.
+  std::printf(
+      "%ld %016llx k=%d g=%d slot=%d comp=%d dly=%d s2=%d tw=%d mk=%d t=%.17g v1=%.17g v2=%.17g "
+      "c=%.17g or=%.17g\n",
+      pass, static_cast<unsigned long long>(rnduser::screenChecksum()), lastDispatchedKey(),
+      sim.gmode, sim.slot, sim.componentMode, sim.dly, sim.s2Shown, sim.twinsReturn,
+      sim.marked.slot, sim.t, sim.S1.v, sim.S2.v, sim.c, sim.x0);
+  if (g_dump.count(pass)) dumpFrame(pass);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s <script> [--size WxH] [--dump P,P,...]\n", argv[0]);
+    return 2;
+  }
+  int w = 1024, h = 768;
+  for (int i = 2; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--size") == 0) {
+      std::sscanf(argv[i + 1], "%dx%d", &w, &h);
+    } else if (std::strcmp(argv[i], "--dump") == 0) {
+      for (const char* p = argv[i + 1]; *p;) {
+        char* end = nullptr;
+        g_dump.insert(std::strtol(p, &end, 10));
+        p = *end ? end + 1 : end;
+      }
+    }
+  }
+  std::vector<script::Action> actions;
+  std::string error;
+  if (!script::load(argv[1], &actions, &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
+  const script::Result r = script::play(actions, w, h, 100000, afterPass);
+  std::printf("end %ld ended=%d actions=%d invariant=%llu\n", r.seen.passes, r.seen.ended ? 1 : 0,
+              r.seen.allActionsRun ? 1 : 0,
+              static_cast<unsigned long long>(r.seen.badInvariantPass));
+  return 0;
+}
