@@ -17,29 +17,11 @@
 #include "platform/cp437.h"
 #include "platform/driver.h"
 #include "platform/sdl_screen_size.h"
+#include "platform/sdl_x11_show.h"
 #include "platform/state.h"
 
 namespace gr_internal {
 namespace {
-
-// The CP437 byte of a typed character, or 0 when the code page lacks it.
-int cp437FromUnicode(std::uint32_t cp) {
-  if (cp >= 0x20 && cp < 0x7F) return static_cast<int>(cp);
-  switch (cp) {  // look-alikes that keyboards produce for the Greek cells
-    case 0x03B2:
-      return 0xE1;  // beta for sharp s
-    case 0x03BC:
-      return 0xE6;  // mu for micro sign
-    case 0x2126:
-      return 0xEA;  // ohm sign for omega
-    default:
-      break;
-  }
-  for (int i = 1; i < 256; ++i) {
-    if (kCp437ToUnicode[i] == cp) return i;
-  }
-  return 0;
-}
 
 // Decodes one UTF-8 sequence at *p, advancing it; malformed bytes give 0xFFFD.
 std::uint32_t nextUtf8(const unsigned char*& p) {
@@ -301,7 +283,8 @@ bool SdlDriver::open(int w, int h, int x, int y, const char* title, std::string*
   const bool created = !window_;
   bool reframed = false;
   if (created) {
-    const Uint32 flags = SDL_WINDOW_SHOWN | (borderless ? SDL_WINDOW_BORDERLESS : 0);
+    // Hidden until showWindowBounded: SDL's own show may wait for ever.
+    const Uint32 flags = SDL_WINDOW_HIDDEN | (borderless ? SDL_WINDOW_BORDERLESS : 0);
     window_ = SDL_CreateWindow(title, x, y, w, h, flags);
     if (!window_) {
       if (reason)
@@ -325,6 +308,10 @@ bool SdlDriver::open(int w, int h, int x, int y, const char* title, std::string*
     if (w != width_ || h != height_) SDL_SetWindowSize(window_, w, h);
   }
   borderless_ = borderless;
+  if (!showWindowBounded(window_, kShowTimeoutMs, &error)) {
+    if (reason) *reason = "could not find suitable video mode (" + error + ")";
+    return false;
+  }
   if ((created || reframed) && !borderless) {
     // Until the window manager has told the size of its frame, SDL places
     // the frame rather than the client area at (x, y).
@@ -342,7 +329,6 @@ bool SdlDriver::open(int w, int h, int x, int y, const char* title, std::string*
   int cx = 0, cy = 0;
   SDL_GetWindowPosition(window_, &cx, &cy);
   if (created || reframed || cx != x || cy != y) SDL_SetWindowPosition(window_, x, y);
-  SDL_ShowWindow(window_);
   SDL_RaiseWindow(window_);
   width_ = w;
   height_ = h;
