@@ -76,6 +76,10 @@ int extendedKeyCode(int scan, int kbstat);
 // Makes the next serviceWindow() present even if nothing changed (e.g. the
 // window was uncovered), without waiting for the refresh interval.
 void requestPresent();
+// The screen as the last present showed it, w x h palette indices, or
+// nullptr when there is none of that size. Valid during present(), which a
+// driver may use to send only what changed.
+const std::uint8_t* lastPresentedFrame(int w, int h);
 
 // Converts the screen through the palette into 32-bit pixels (pitch in
 // pixels), then draws the pointer over it. Shared by both drivers so that

@@ -102,7 +102,7 @@ class WebDriver final : public Driver {
  public:
   bool open(int w, int h, int /*x*/, int /*y*/, const char* title, std::string* /*reason*/) override {
     kw_open(w, h);  // clears the canvas: the next present sends everything
-    shownW_ = 0;
+    wholeNext_ = true;
     setTitle(title);
     width_ = w;
     height_ = h;
@@ -148,8 +148,7 @@ class WebDriver final : public Driver {
   std::uint32_t paletteSeen_[256] = {};
   bool paletteValid_ = false;
   std::vector<std::uint32_t> frame_;     // what the canvas shows, RGBA
-  std::vector<std::uint8_t> shown_;      // the screen as last presented
-  int shownW_ = 0;
+  bool wholeNext_ = true;                // the canvas lost its picture
   std::vector<std::uint8_t> dirtyRows_;  // rows to convert in this present
   std::vector<int> bands_;               // first row, end row of each band
   CursorState lastDrawn_;                // the pointer as drawn last
@@ -160,15 +159,16 @@ void WebDriver::present(const GrContext& screen, const std::uint32_t* palette,
   if (screen.w <= 0 || screen.h <= 0 || !screen.pixels) return;
   const int w = screen.w, h = screen.h;
   const std::size_t size = static_cast<std::size_t>(w) * h;
+  // The layer keeps the screen as last presented: rows are compared with it.
+  const std::uint8_t* shown = lastPresentedFrame(w, h);
   bool whole = !paletteValid_ || std::memcmp(paletteSeen_, palette, sizeof paletteSeen_) != 0 ||
-               shown_.size() != size || shownW_ != w;
+               frame_.size() != size || wholeNext_ || shown == nullptr;
   if (whole) {
     for (int i = 0; i < 256; ++i) canvasPalette_[i] = toCanvasOrder(palette[i]);
     std::memcpy(paletteSeen_, palette, sizeof paletteSeen_);
     paletteValid_ = true;
     frame_.resize(size);
-    shown_.resize(size);
-    shownW_ = w;
+    wholeNext_ = false;
   }
   // The drawn pointer goes with the hand: not over the picture while the
   // pointer is elsewhere on the page.
@@ -192,7 +192,7 @@ void WebDriver::present(const GrContext& screen, const std::uint32_t* palette,
     for (int y = 0; y < h; ++y) {
       const std::size_t at = static_cast<std::size_t>(y) * w;
       if (!dirty[static_cast<std::size_t>(y)] &&
-          std::memcmp(screen.pixels + at, shown_.data() + at, static_cast<std::size_t>(w)) != 0) {
+          std::memcmp(screen.pixels + at, shown + at, static_cast<std::size_t>(w)) != 0) {
         dirty[static_cast<std::size_t>(y)] = 1;
       }
     }
@@ -217,7 +217,6 @@ void WebDriver::present(const GrContext& screen, const std::uint32_t* palette,
     band.h = end - y;
     band.pixels = screen.pixels + at;
     convertFrame(band, canvasPalette_, frame_.data() + at, w);
-    std::memcpy(shown_.data() + at, screen.pixels + at, static_cast<std::size_t>(band.h) * w);
     bands_.push_back(y);
     bands_.push_back(end);
     y = end;
@@ -233,7 +232,7 @@ void WebDriver::present(const GrContext& screen, const std::uint32_t* palette,
 void WebDriver::take(const int* r) {
   const int kind = r[0];
   if (kind == kExposed) {
-    shownW_ = 0;
+    wholeNext_ = true;
     requestPresent();
     return;
   }

@@ -67,6 +67,11 @@ void requestPresent() {
   g_presentRequested = true;
 }
 
+const std::uint8_t* lastPresentedFrame(int w, int h) {
+  const std::size_t size = static_cast<std::size_t>(w) * h;
+  return w > 0 && h > 0 && g_shownFrame.size() == size ? g_shownFrame.data() : nullptr;
+}
+
 void serviceWindow() {
   Driver& d = driver();
   d.pump();
