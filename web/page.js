@@ -203,7 +203,8 @@
     syncButtons(e, over);
     e.preventDefault();
   });
-  canvas.addEventListener('pointermove', (e) => {
+  // A move or a release, over the canvas or (captured) outside it.
+  const pointerMoved = (e) => {
     if (e.pointerType === 'touch') return;
     const over = follow(e);
     if (!over && !holding && !locked()) {
@@ -213,17 +214,9 @@
       py = y;
     }
     syncButtons(e, over);
-  });
-  canvas.addEventListener('pointerup', (e) => {
-    if (e.pointerType === 'touch') return;
-    const over = follow(e);
-    if (!over && !holding && !locked()) {
-      const [x, y] = canvasPoint(e);
-      px = x;
-      py = y;
-    }
-    syncButtons(e, over);
-  });
+  };
+  canvas.addEventListener('pointermove', pointerMoved);
+  canvas.addEventListener('pointerup', pointerMoved);
   canvas.addEventListener('pointercancel', releaseAll);
   canvas.addEventListener('lostpointercapture', (e) => {
     if (e.pointerType !== 'touch' && e.buttons === 0) syncButtons(e, false);
