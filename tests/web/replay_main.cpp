@@ -3,6 +3,9 @@
 // replay test and the state the pass left. Built natively and for the
 // browser, so that test_replay.mjs can hold the two runs side by side.
 //   korvelande_replay <script> [--size WxH] [--dump P,P,...]
+//   korvelande_replay --random SEED PASSES [--size WxH]
+// --random plays the seeded random user instead of a script, for PASSES
+// passes, with the same line a pass: a record to compare a rebuild against.
 // --dump also prints, after the line of each pass named, the screen of that
 // pass as RGB bytes in hexadecimal ("frame <pass> <w> <h> <hex>").
 // The last line is "end <passes> ended=<0|1> actions=<0|1> invariant=<pass>".
@@ -17,6 +20,7 @@
 #include "core/main_loop.h"
 #include "core/sim_state.h"
 #include "platform/gr.h"
+#include "platform/memory_driver.h"
 #include "tests/support/input_script.h"
 #include "tests/support/random_user.h"
 
@@ -44,6 +48,8 @@ void dumpFrame(long pass) {
   std::puts(line.c_str());
 }
 
+void afterUserPass(rnduser::User& user);
+
 void afterPass(long pass) {
   // Full precision: the two builds must agree on the state to the last bit,
   // only the pictures may differ by a rounding.
@@ -56,6 +62,19 @@ void afterPass(long pass) {
   if (g_dump.count(pass)) dumpFrame(pass);
 }
 
+void afterUserPass(rnduser::User& user) { afterPass(user.stats.passes); }
+
+int randomRun(std::uint32_t seed, long passes, int w, int h) {
+  memdrv::use(w, h);
+  rnduser::User user(seed);
+  user.afterPass = afterUserPass;
+  user.start();
+  bool running = true;
+  while (running && user.stats.passes < passes) running = user.gesture();
+  std::printf("end %ld running=%d\n", user.stats.passes, running ? 1 : 0);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,7 +83,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   int w = 1024, h = 768;
-  for (int i = 2; i + 1 < argc; i += 2) {
+  const bool random = std::strcmp(argv[1], "--random") == 0;
+  if (random && argc < 4) {
+    std::fprintf(stderr, "usage: %s --random SEED PASSES [--size WxH]\n", argv[0]);
+    return 2;
+  }
+  for (int i = random ? 4 : 2; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--size") == 0) {
       std::sscanf(argv[i + 1], "%dx%d", &w, &h);
     } else if (std::strcmp(argv[i], "--dump") == 0) {
@@ -75,6 +99,9 @@ int main(int argc, char** argv) {
       }
     }
   }
+  if (random)
+    return randomRun(static_cast<std::uint32_t>(std::strtoul(argv[2], nullptr, 10)),
+                     std::strtol(argv[3], nullptr, 10), w, h);
   std::vector<script::Action> actions;
   std::string error;
   if (!script::load(argv[1], &actions, &error)) {
