@@ -10,8 +10,8 @@
 #include <cstring>
 #include <vector>
 
+#include "app/main_loop.h"
 #include "core/kinematics.h"
-#include "core/main_loop.h"
 #include "core/sim_state.h"
 #include "platform/memory_driver.h"
 

@@ -5,9 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_setup.h"
-#include "core/frame_draw.h"
 #include "core/kinematics.h"
 #include "core/sim_state.h"
+#include "core/wave_selection.h"
+#include "screen/frame_draw.h"
 #include "screen/modes.h"
 #include "waves/wave_table.h"
 

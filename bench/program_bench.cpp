@@ -8,12 +8,12 @@
 
 #include <chrono>
 
+#include "app/dispatch.h"
+#include "app/main_loop.h"
 #include "bench/bench_setup.h"
-#include "core/dispatch.h"
-#include "core/frame_draw.h"
-#include "core/main_loop.h"
 #include "core/sim_state.h"
 #include "platform/memory_driver.h"
+#include "screen/frame_draw.h"
 #include "waves/wave_table.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include "core/sim_state.h"
 #include "platform/console.h"
 #include "platform/driver.h"

@@ -2,3 +2,5 @@
 
 SimState sim;
 GrMouseEvent inputEvent;
+
+const WaveScale& waveScale = sim;

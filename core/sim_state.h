@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "platform/gr.h"
+#include "waves/wave_scale.h"
+#include "waves/wave_table.h"
 
 // One moving copy of the wave (S1 or S2). Its left end is at the S0 position
 // v*t + frameShift; its profile arguments are Dplus*(ct - X) + phasePlus and
@@ -26,15 +28,13 @@ struct MarkedWave {
 };
 
 constexpr int MAX_CLOCKS = 400;
-constexpr int ZERO_SLOT = 24;  // the zero profile of the wave table
 
 // How much dt changes when the graphics mode changes: one entry per mode.
 inline constexpr double MODE_DT_RATIO[5] = {1.5, 2, 2, 3, 3};
 
-struct SimState {
+// c, ux and W are the WaveScale part: the wave catalogue below reads them.
+struct SimState : WaveScale {
   // Physics and time
-  double c = 5.0;         // speed of waves on the string (the light-speed analogue)
-  int ux = 25;            // screen pixels per length unit along the string
   int uy = 20;            // screen pixels per displacement unit
   double dv = 0.02;       // velocity step of Up/Down and V/v
   double dtStep = 0.01;   // time increment setting
@@ -57,8 +57,8 @@ struct SimState {
   MarkedWave marked;
 
   // Display
-  int gmode = 0;  // graphics mode 0..4; start-up sets bestMode
-  int W = 0, H = 0;
+  int gmode = 0;                     // graphics mode 0..4; start-up sets bestMode
+  int H = 0;                         // W is in the WaveScale part
   double yS0 = 0, yS1 = 0, yS2 = 0;  // rest-line rows (whole numbers)
   double xScroll = 0;
   double ampDivisor = 2;

@@ -6,11 +6,12 @@
 #include <cstring>
 
 #include "core/sim_state.h"
-#include "editor/drawn_waves.h"
+#include "editor/edit_state.h"
 #include "editor/panel_ops.h"
 #include "platform/gr.h"
 #include "screen/key_boxes.h"
 #include "screen/modes.h"
+#include "waves/drawn_waves.h"
 #include "waves/wave_table.h"
 
 namespace {

@@ -3,7 +3,8 @@
 // Nothing here draws: the driver redraws after each one.
 #pragma once
 
-#include "editor/drawn_waves.h"
+#include "editor/edit_state.h"
+#include "waves/drawn_waves.h"
 
 // "h" and "H": a curve's height times 0.99, or divided by it.
 constexpr double HEIGHT_DOWN = 0.99;

@@ -4,10 +4,11 @@
 #include <vector>
 
 #include "core/sim_state.h"
-#include "editor/drawn_waves.h"
+#include "editor/edit_state.h"
 #include "editor/grid.h"
 #include "editor/panel_ops.h"
 #include "screen/key_boxes.h"
+#include "waves/drawn_waves.h"
 #include "waves/wave_table.h"
 
 namespace {

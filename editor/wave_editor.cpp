@@ -1,7 +1,7 @@
 #include "editor/wave_editor.h"
 
 #include "core/sim_state.h"
-#include "editor/drawn_waves.h"
+#include "editor/edit_state.h"
 #include "editor/grid.h"
 #include "editor/panel_ops.h"
 #include "editor/pick_up.h"
@@ -9,6 +9,7 @@
 #include "screen/help.h"
 #include "screen/key_boxes.h"
 #include "screen/modes.h"
+#include "waves/drawn_waves.h"
 #include "waves/wave_table.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/sim_state.h"
+#include "core/wave_selection.h"
 #include "screen/help.h"
 #include "screen/key_boxes.h"
 #include "screen/readouts.h"
@@ -280,6 +281,7 @@ void SetGraphicsMode(int k) {
   sim.followS1 = 0;
 
   recomputeMaxima(sim.W, sim.ux);
+  clampHalfPeriods();
 
   GrMouseUnInit();
   destroyModeContexts();

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "core/sim_state.h"
-#include "editor/drawn_waves.h"
 #include "platform/gr.h"
 #include "screen/key_boxes.h"
 #include "screen/modes.h"
+#include "waves/drawn_waves.h"
 #include "waves/wave_table.h"
 
 double thumbSpan = 0;

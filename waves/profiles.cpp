@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/sim_state.h"
+#include "waves/wave_scale.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ constexpr double PI = std::numbers::pi;
 
 // k = pi / (2c) of the profiles built on a quarter of 4c.
 inline double quarterK() {
-  return PI / (2 * sim.c);
+  return PI / (2 * waveScale.c);
 }
 
 }  // namespace
@@ -30,19 +30,19 @@ double profile0(double x) {
   return 4 * std::sin(PI * x);
 }
 double profile1(double x) {
-  return 4 * std::cos(PI * x / sim.c);
+  return 4 * std::cos(PI * x / waveScale.c);
 }
 double profile2(double x) {
   return tri(x);
 }
 double profile3(double x) {
-  return tri(2 * x / sim.c);
+  return tri(2 * x / waveScale.c);
 }
 double profile4(double x) {
   return 3 * std::cos(x) + 2 * std::cos(2 * x) + std::cos(3 * x);
 }
 double profile5(double x) {
-  return 3 * std::cos(tri(2.5 * x / sim.c));
+  return 3 * std::cos(tri(2.5 * x / waveScale.c));
 }
 double profile6(double x) {
   return std::exp(std::cos(x / 2) + std::cos(5 * x / 2));
@@ -68,7 +68,7 @@ double profile10(double x) {
   return 3 * std::sin(x);
 }
 double profile11(double x) {
-  return 4 * std::cos(PI * x / sim.c);
+  return 4 * std::cos(PI * x / waveScale.c);
 }
 double profile12(double x) {
   const double k = quarterK();
@@ -79,13 +79,13 @@ double profile13(double x) {
   return 2 * std::cos(k * x) - std::cos(4 * k * x) + std::cos(7 * k * x);
 }
 double profile14(double x) {
-  return 4 * std::cos(PI * x / sim.c) + std::cos(2 * PI * x / sim.c);
+  return 4 * std::cos(PI * x / waveScale.c) + std::cos(2 * PI * x / waveScale.c);
 }
 double profile15(double x) {
-  return 4 * std::cos(PI * x / sim.c) + 0.125 * std::cos(2 * PI * x);
+  return 4 * std::cos(PI * x / waveScale.c) + 0.125 * std::cos(2 * PI * x);
 }
 double profile16(double x) {
-  return 4 * std::cos(PI * x / sim.c) - std::cos(PI * x);
+  return 4 * std::cos(PI * x / waveScale.c) - std::cos(PI * x);
 }
 double profile17(double x) {
   return -2 * std::cos(PI * x / 2) - std::cos(PI * x / 3);
@@ -106,14 +106,14 @@ double profile22(double x) {
   return 2 * std::cos(PI * x) - std::sin(PI * x / 5);
 }
 double profile23(double x) {
-  return std::sin(4 * PI * x / sim.c) + 4 * std::cos(PI * x / sim.c);
+  return std::sin(4 * PI * x / waveScale.c) + 4 * std::cos(PI * x / waveScale.c);
 }
 
 double companion10(double x) {
   return 6 * std::cos(x / 2);
 }
 double companion11(double x) {
-  return 4 * std::sin(PI * x / sim.c);
+  return 4 * std::sin(PI * x / waveScale.c);
 }
 double companion12(double x) {
   const double k = quarterK();
@@ -124,10 +124,10 @@ double companion13(double x) {
   return -2 * std::sin(k * x) + std::sin(4 * k * x) + std::sin(7 * k * x);
 }
 double companion14(double x) {
-  return -4 * std::sin(PI * x / sim.c);
+  return -4 * std::sin(PI * x / waveScale.c);
 }
 double companion15(double x) {
-  return 2 * std::sin(PI * x / sim.c) + 0.125 * std::sin(2 * PI * x);
+  return 2 * std::sin(PI * x / waveScale.c) + 0.125 * std::sin(2 * PI * x);
 }
 double companion16(double x) {
   return std::sin(PI * x);
@@ -145,11 +145,11 @@ double companion20(double x) {
   return std::sin(PI * x / 3) + std::sin(PI * x / 6) + std::sin(PI * x / 2);
 }
 double companion21(double x) {
-  return 3 * std::sin(PI * x / sim.c) + std::sin(PI * x);
+  return 3 * std::sin(PI * x / waveScale.c) + std::sin(PI * x);
 }
 double companion22(double x) {
   return std::sin(2 * PI * x) + std::sin(PI * x / 5);
 }
 double companion23(double x) {
-  return 4 * std::sin(PI * x / sim.c);
+  return 4 * std::sin(PI * x / waveScale.c);
 }

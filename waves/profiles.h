@@ -1,6 +1,6 @@
 // The built-in wave profiles: 24 selectable ones (two sets of twelve), the
 // companions that give a horizontal displacement, and the zero profile.
-// Profiles that mention c read the current sim.c at every call, so they
+// Profiles that mention c read the current waveScale.c at every call, so they
 // change shape when c changes.
 #pragma once
 

@@ -4,9 +4,9 @@
 #include <numbers>
 
 #include "core/sim_state.h"
-#include "editor/drawn_waves.h"
 #include "screen/readouts.h"
 #include "screen/wave_boxes.h"
+#include "waves/drawn_waves.h"
 #include "waves/profiles.h"
 
 WaveTable waveTable;
@@ -62,7 +62,7 @@ double maximumFor(double period, int W, int ux) {
 double builtInPeriod(int slot) {
   if (slot < 0 || slot >= WAVE_SLOTS) return 0;
   const PeriodRule& r = PERIODS[slot];
-  return r.fixed + r.perC * sim.c;
+  return r.fixed + r.perC * waveScale.c;
 }
 
 void initWaveTable() {
@@ -85,46 +85,27 @@ bool showsBuiltIn(int slot) {
   return waveTable.function[slot] == waveTable.builtInForm[slot].function;
 }
 
-void selectSlot(int slot, int componentMode, int key) {
+bool toggleVariant(int slot) {
+  if (slot < 0 || slot >= SELECTABLE_SLOTS || !drawnStore.present[slot]) return false;
   WaveTable& w = waveTable;
-  currentDrawnSlot = slot;
-  if (key == sim.lastWaveKey && drawnStore.present[slot]) {
-    WaveForm& builtIn = w.builtInForm[slot];
-    WaveForm& drawn = w.drawnForm[slot];
-    if (showsBuiltIn(slot)) {
-      w.function[slot] = DrawnY;
-      w.companion[slot] = drawn.companion;
-      w.period[slot] = drawn.period;
-      w.maxHalfPeriods[slot] = drawn.maxHalfPeriods;
-      builtIn.halfPeriodCount = w.halfPeriodCount[slot];
-      w.halfPeriodCount[slot] = drawn.halfPeriodCount;
-    } else {
-      w.function[slot] = builtIn.function;
-      w.companion[slot] = builtIn.companion;
-      w.period[slot] = builtIn.period;
-      w.maxHalfPeriods[slot] = builtIn.maxHalfPeriods;
-      drawn.halfPeriodCount = w.halfPeriodCount[slot];
-      w.halfPeriodCount[slot] = builtIn.halfPeriodCount;
-    }
-    MeasureWaveSet(sim.setBase, sim.setBase + 11);
-    DrawWaveBoxes(sim.setBase, sim.setBase + 11, sim.gmode != 0);
-    currentDrawnSlot = slot;
+  WaveForm& builtIn = w.builtInForm[slot];
+  WaveForm& drawn = w.drawnForm[slot];
+  if (showsBuiltIn(slot)) {
+    w.function[slot] = DrawnY;
+    w.companion[slot] = drawn.companion;
+    w.period[slot] = drawn.period;
+    w.maxHalfPeriods[slot] = drawn.maxHalfPeriods;
+    builtIn.halfPeriodCount = w.halfPeriodCount[slot];
+    w.halfPeriodCount[slot] = drawn.halfPeriodCount;
+  } else {
+    w.function[slot] = builtIn.function;
+    w.companion[slot] = builtIn.companion;
+    w.period[slot] = builtIn.period;
+    w.maxHalfPeriods[slot] = builtIn.maxHalfPeriods;
+    drawn.halfPeriodCount = w.halfPeriodCount[slot];
+    w.halfPeriodCount[slot] = builtIn.halfPeriodCount;
   }
-  sim.halfPeriods = w.halfPeriodCount[slot];
-  const int companion = w.companion[slot];
-  switch (componentMode) {
-    case COMPONENT_RIGHT:
-      sim.evalA = slot, sim.evalB = ZERO_SLOT, sim.evalC = companion, sim.evalD = ZERO_SLOT;
-      break;
-    case COMPONENT_LEFT:
-      sim.evalA = ZERO_SLOT, sim.evalB = slot, sim.evalC = ZERO_SLOT, sim.evalD = companion;
-      break;
-    default:
-      sim.evalA = slot, sim.evalB = slot, sim.evalC = companion, sim.evalD = companion;
-      break;
-  }
-  if (sim.halfPeriods > w.maxHalfPeriods[slot]) sim.halfPeriods = w.maxHalfPeriods[slot];
-  ShowHalfPeriods();
+  return true;
 }
 
 void recomputeMaxima(int W, int ux) {
@@ -136,8 +117,6 @@ void recomputeMaxima(int W, int ux) {
       w.drawnForm[s].maxHalfPeriods = maximumFor(w.drawnForm[s].period, W, ux);
     }
   }
-  const double limit = w.maxHalfPeriods[sim.slot];
-  if (sim.halfPeriods > limit) sim.halfPeriods = limit;
 }
 
 void rederiveForC() {

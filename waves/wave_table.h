@@ -10,6 +10,7 @@ using WaveFn = double (*)(double);
 constexpr int WAVE_SLOTS = 40;
 constexpr int SELECTABLE_SLOTS = 24;
 constexpr int DRAWN_X_SLOT = 39;
+constexpr int ZERO_SLOT = 24;  // the zero profile
 
 // ComponentMode: which travelling components are drawn.
 constexpr int COMPONENT_RIGHT = 0;  // '>' f(ct - x) only
@@ -42,7 +43,7 @@ extern WaveTable waveTable;
 // to s before evaluating a function of slot s.
 extern int currentDrawnSlot;
 
-// Fills all 40 slots (functions, periods from the current sim.c, companions,
+// Fills all 40 slots (functions, periods from the current c, companions,
 // half-period counts) and saves slots 0..23 as their built-in copies.
 void initWaveTable();
 
@@ -53,15 +54,13 @@ inline double evaluate(int slot, double x) {
 // True when slot (0..23) shows its built-in variant.
 bool showsBuiltIn(int slot);
 
-// Selects slot for drawing with the given component mode; key is the key of
-// the pass (a second press of the previous wave key toggles the slot between
-// its built-in and drawn variants). Sets currentDrawnSlot, the evaluator
-// slots and halfPeriods of sim, and prints the half-period read-out.
-void selectSlot(int slot, int componentMode, int key);
+// Switches slot (0..23) between its built-in and drawn variants when it holds
+// a drawn one (a second press of the same wave key does); true when it did.
+bool toggleVariant(int slot);
 
 // Maximum half-periods per slot for a W-pixel-wide area at ux pixels per
 // unit: trunc(W / (p * ux * 0.5)), 0 for a period that does not fit (or a
-// non-positive one). Then clamps sim.halfPeriods to the current slot's maximum.
+// non-positive one). The caller clamps the shown half-periods to the new maximum.
 void recomputeMaxima(int W, int ux);
 
 // After the console dialog: periods that depend on c are computed again and

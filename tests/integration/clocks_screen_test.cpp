@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/main_loop.h"
 #include "core/clocks.h"
 #include "core/kinematics.h"
-#include "core/main_loop.h"
 #include "core/sim_state.h"
 #include "core/twins.h"
 #include "platform/gr.h"

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include "core/sim_state.h"
 #include "platform/console_capture.h"
 #include "platform/gr.h"

@@ -1,6 +1,6 @@
 // The command dispatcher: what each key does to the simulation state and to
 // the lit boxes, the mode switches, the exit question and the right button.
-#include "core/dispatch.h"
+#include "app/dispatch.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include "core/sim_state.h"
 #include "platform/gr.h"
 #include "platform/memory_driver.h"

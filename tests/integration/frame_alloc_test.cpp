@@ -2,11 +2,12 @@
 // through the counting operator new while a frame loop runs.
 #include <gtest/gtest.h>
 
-#include "core/frame_draw.h"
+#include "app/main_loop.h"
 #include "core/kinematics.h"
-#include "core/main_loop.h"
 #include "core/sim_state.h"
+#include "core/wave_selection.h"
 #include "platform/memory_driver.h"
+#include "screen/frame_draw.h"
 #include "tests/support/alloc_counter.h"
 #include "waves/wave_table.h"
 

@@ -2,7 +2,7 @@
 // window (mode 4: W 1024, H 392, yS0 131, yS1 261, xScroll 256): rest lines,
 // curves, ticks, red points, labels, wrapping, the order of the strings, and
 // the components drawn.
-#include "core/frame_draw.h"
+#include "screen/frame_draw.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,10 @@
 #include <limits>
 #include <vector>
 
+#include "app/main_loop.h"
 #include "core/kinematics.h"
-#include "core/main_loop.h"
 #include "core/sim_state.h"
+#include "core/wave_selection.h"
 #include "platform/gr.h"
 #include "platform/memory_driver.h"
 #include "screen/modes.h"

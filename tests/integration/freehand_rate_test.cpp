@@ -8,13 +8,14 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include "core/sim_state.h"
-#include "editor/drawn_waves.h"
+#include "editor/edit_state.h"
 #include "editor/grid.h"
 #include "platform/gr.h"
 #include "platform/memory_driver.h"
 #include "screen/modes.h"
+#include "waves/drawn_waves.h"
 #include "waves/wave_table.h"
 
 namespace {

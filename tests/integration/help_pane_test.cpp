@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/dispatch.h"
-#include "core/main_loop.h"
+#include "app/dispatch.h"
+#include "app/main_loop.h"
 #include "core/sim_state.h"
 #include "platform/gr.h"
 #include "platform/memory_driver.h"

@@ -1,7 +1,7 @@
 // The real frame loop on the memory driver: the start-up demonstration,
 // pacing by dly on the virtual clock, the order in which the key of a pass
 // is determined, and the end of the loop.
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 
 #include <gtest/gtest.h>
 

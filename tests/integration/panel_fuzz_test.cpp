@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include "core/sim_state.h"
 #include "platform/gr.h"
 #include "platform/memory_driver.h"

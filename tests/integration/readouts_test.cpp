@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/dispatch.h"
-#include "core/main_loop.h"
+#include "app/dispatch.h"
+#include "app/main_loop.h"
 #include "core/sim_state.h"
 #include "platform/gr.h"
 #include "platform/memory_driver.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include "core/sim_state.h"
 #include "platform/console_capture.h"
 #include "platform/gr.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include "core/sim_state.h"
 #include "platform/gr.h"
 #include "platform/memory_driver.h"

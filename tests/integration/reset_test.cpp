@@ -2,8 +2,8 @@
 // restore, the boxes they flip, and what they leave alone.
 #include <gtest/gtest.h>
 
+#include "app/main_loop.h"
 #include "core/kinematics.h"
-#include "core/main_loop.h"
 #include "core/sim_state.h"
 #include "platform/memory_driver.h"
 #include "screen/key_boxes.h"

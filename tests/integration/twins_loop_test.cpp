@@ -9,9 +9,9 @@
 #include <cmath>
 #include <vector>
 
+#include "app/main_loop.h"
 #include "core/clocks.h"
 #include "core/kinematics.h"
-#include "core/main_loop.h"
 #include "core/sim_state.h"
 #include "platform/memory_driver.h"
 #include "screen/key_boxes.h"

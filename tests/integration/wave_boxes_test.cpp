@@ -8,14 +8,15 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/dispatch.h"
-#include "core/main_loop.h"
+#include "app/dispatch.h"
+#include "app/main_loop.h"
 #include "core/sim_state.h"
-#include "editor/drawn_waves.h"
+#include "core/wave_selection.h"
 #include "platform/gr.h"
 #include "platform/memory_driver.h"
 #include "screen/key_boxes.h"
 #include "screen/modes.h"
+#include "waves/drawn_waves.h"
 #include "waves/wave_table.h"
 
 namespace {

@@ -9,15 +9,16 @@
 #include <functional>
 #include <vector>
 
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include "core/sim_state.h"
-#include "editor/drawn_waves.h"
+#include "editor/edit_state.h"
 #include "editor/grid.h"
 #include "platform/gr.h"
 #include "platform/memory_driver.h"
 #include "screen/key_boxes.h"
 #include "screen/modes.h"
 #include "tests/support/panel_helpers.h"
+#include "waves/drawn_waves.h"
 #include "waves/wave_table.h"
 
 namespace {

@@ -9,13 +9,14 @@
 #include <cstdint>
 #include <random>
 
-#include "core/dispatch.h"
-#include "core/main_loop.h"
+#include "app/dispatch.h"
+#include "app/main_loop.h"
 #include "core/sim_state.h"
-#include "editor/drawn_waves.h"
+#include "editor/edit_state.h"
 #include "platform/gr.h"
 #include "platform/memory_driver.h"
 #include "tests/support/random_user.h"
+#include "waves/drawn_waves.h"
 #include "waves/wave_table.h"
 
 namespace {

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "core/dispatch.h"
-#include "core/main_loop.h"
+#include "app/dispatch.h"
+#include "app/main_loop.h"
 #include "core/sim_state.h"
-#include "editor/drawn_waves.h"
+#include "editor/edit_state.h"
 #include "editor/grid.h"
 #include "platform/gr.h"
 #include "platform/memory_driver.h"
@@ -25,6 +25,7 @@
 #include "screen/key_boxes.h"
 #include "screen/modes.h"
 #include "tests/support/panel_helpers.h"
+#include "waves/drawn_waves.h"
 #include "waves/wave_table.h"
 
 namespace {

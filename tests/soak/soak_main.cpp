@@ -11,7 +11,7 @@
 #include <new>
 #include <string>
 
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include "core/sim_state.h"
 #include "platform/memory_driver.h"
 #include "tests/support/alloc_counter.h"

@@ -11,9 +11,8 @@
 #include <memory>
 #include <sstream>
 
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include "core/sim_state.h"
-#include "editor/drawn_waves.h"
 #include "editor/grid.h"
 #include "platform/console_capture.h"
 #include "platform/gr.h"
@@ -22,6 +21,7 @@
 #include "screen/key_boxes.h"
 #include "screen/modes.h"
 #include "tests/support/random_user.h"
+#include "waves/drawn_waves.h"
 
 namespace script {
 namespace {

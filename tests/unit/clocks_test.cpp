@@ -9,8 +9,8 @@
 #include <cmath>
 #include <vector>
 
+#include "app/main_loop.h"
 #include "core/kinematics.h"
-#include "core/main_loop.h"
 #include "core/sim_state.h"
 #include "platform/memory_driver.h"
 #include "screen/key_boxes.h"

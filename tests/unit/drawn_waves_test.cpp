@@ -1,7 +1,7 @@
 // Drawn wave tables: periodic evaluation with interpolation toward the
 // closing sample, the slot whose tables are read, installation in a slot,
 // the half-period maxima, and changes of ux after a table was made.
-#include "editor/drawn_waves.h"
+#include "waves/drawn_waves.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "core/sim_state.h"
+#include "editor/edit_state.h"
 #include "waves/wave_table.h"
 
 namespace {

@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "core/sim_state.h"
-#include "editor/drawn_waves.h"
+#include "editor/edit_state.h"
+#include "waves/drawn_waves.h"
 #include "waves/wave_table.h"
 
 namespace {

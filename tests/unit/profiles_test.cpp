@@ -8,7 +8,7 @@
 #include <numbers>
 
 #include "core/sim_state.h"
-#include "editor/drawn_waves.h"
+#include "waves/drawn_waves.h"
 #include "waves/wave_table.h"
 
 namespace {

@@ -8,11 +8,12 @@
 #include <limits>
 #include <numbers>
 
+#include "app/main_loop.h"
 #include "core/kinematics.h"
-#include "core/main_loop.h"
 #include "core/sim_state.h"
-#include "editor/drawn_waves.h"
+#include "core/wave_selection.h"
 #include "platform/memory_driver.h"
+#include "waves/drawn_waves.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ TEST(WaveTableMaxima, PeriodWiderThanTheScreenGivesZeroWithoutFault) {
   sim.slot = 12;  // period 4c = 20: half a period is 250 px
   sim.halfPeriods = 1;
   recomputeMaxima(200, 25);
+  clampHalfPeriods();
   EXPECT_EQ(waveTable.maxHalfPeriods[12], 0);
   EXPECT_EQ(sim.halfPeriods, 0);
   // The string is then a single column: S0 from column 0 to 0.

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include "core/sim_state.h"
 #include "platform/gr.h"
 #include "platform/memory_driver.h"
@@ -62,7 +62,9 @@ void afterPass(long pass) {
   if (g_dump.count(pass)) dumpFrame(pass);
 }
 
-void afterUserPass(rnduser::User& user) { afterPass(user.stats.passes); }
+void afterUserPass(rnduser::User& user) {
+  afterPass(user.stats.passes);
+}
 
 int randomRun(std::uint32_t seed, long passes, int w, int h) {
   memdrv::use(w, h);

@@ -1,4 +1,4 @@
-#include "core/frame_draw.h"
+#include "screen/frame_draw.h"
 
 #include <cmath>
 

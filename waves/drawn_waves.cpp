@@ -1,14 +1,12 @@
-#include "editor/drawn_waves.h"
+#include "waves/drawn_waves.h"
 
 #include <cmath>
 #include <initializer_list>
 
-#include "core/sim_state.h"
+#include "waves/wave_scale.h"
 #include "waves/wave_table.h"
 
 DrawnWaveStore drawnStore;
-EditState editState;
-int lastEditedSlot = -1;
 
 namespace {
 
@@ -37,7 +35,7 @@ double evaluateDrawn(int table, double x) {
   const double p = validSlot(s) ? waveTable.period[s] : 0;
   if (p > 0 && std::isfinite(p)) {
     const double u = x - p * std::floor(x / p);
-    const int density = drawnStore.sampleUx[table] > 0 ? drawnStore.sampleUx[table] : sim.ux;
+    const int density = drawnStore.sampleUx[table] > 0 ? drawnStore.sampleUx[table] : waveScale.ux;
     t = u * density;
   }
   return DrawnSampleAt(table, t);
@@ -79,12 +77,11 @@ double DrawnX(double x) {
 
 void ClearDrawnWaves() {
   for (int i = 0; i < DRAWN_TABLES; ++i) drawnStore.present[i] = false;
-  lastEditedSlot = -1;
 }
 
 int gridWidth() {
-  if (sim.ux <= 0 || sim.W <= 0) return 0;
-  const int gx = (sim.W / sim.ux - 1) * sim.ux;
+  if (waveScale.ux <= 0 || waveScale.W <= 0) return 0;
+  const int gx = (waveScale.W / waveScale.ux - 1) * waveScale.ux;
   return gx > 0 ? gx : 0;
 }
 
@@ -93,9 +90,9 @@ int DrawnCapacity() {
 }
 
 double DrawnHalfPeriodLimit(double P) {
-  const double width = P * sim.ux * 0.5;
+  const double width = P * waveScale.ux * 0.5;
   if (!(width > 0)) return 0;
-  return std::trunc(sim.W / width);
+  return std::trunc(waveScale.W / width);
 }
 
 double* NewDrawnTable(int index) {
@@ -105,7 +102,7 @@ double* NewDrawnTable(int index) {
   drawnStore.drawnTable[index] = new double[capacity]();
   drawnStore.capacity[index] = capacity;
   drawnStore.present[index] = true;
-  drawnStore.sampleUx[index] = sim.ux;
+  drawnStore.sampleUx[index] = waveScale.ux;
   return drawnStore.drawnTable[index];
 }
 
@@ -131,24 +128,6 @@ void CopyDrawnTable(int from, int to) {
   drawnStore.lastSample[to] = drawnStore.lastSample[from];
 }
 
-double* ReplaceBuffer(SampleBuffer& buffer, int size) {
-  ReleaseBuffer(buffer);
-  if (size < 1) size = 1;
-  buffer.data = new double[size]();
-  buffer.size = size;
-  return buffer.data;
-}
-
-double* ReplaceGridBuffer(SampleBuffer& buffer) {
-  return ReplaceBuffer(buffer, DrawnCapacity());
-}
-
-void ReleaseBuffer(SampleBuffer& buffer) {
-  delete[] buffer.data;
-  buffer.data = nullptr;
-  buffer.size = 0;
-}
-
 void InstallDrawnWave(int s, double P, bool withX) {
   if (!validSlot(s)) return;
   WaveTable& w = waveTable;
@@ -171,7 +150,7 @@ void InstallDrawnWave(int s, double P, bool withX) {
 
   for (int index : {s, DRAWN_X_OFFSET + s}) {
     if (index != s && !withX) continue;
-    if (drawnStore.sampleUx[index] <= 0) drawnStore.sampleUx[index] = sim.ux;
+    if (drawnStore.sampleUx[index] <= 0) drawnStore.sampleUx[index] = waveScale.ux;
     drawnStore.lastSample[index] = samplesIn(P, drawnStore.sampleUx[index]);
   }
 }
@@ -182,14 +161,14 @@ void SetDrawnCompanion(int s) {
   waveTable.drawnForm[s].companion = DRAWN_X_SLOT;
   // The x samples line up with the y samples column by column.
   const int x = DRAWN_X_OFFSET + s;
-  drawnStore.sampleUx[x] = drawnStore.sampleUx[s] > 0 ? drawnStore.sampleUx[s] : sim.ux;
+  drawnStore.sampleUx[x] = drawnStore.sampleUx[s] > 0 ? drawnStore.sampleUx[s] : waveScale.ux;
   drawnStore.lastSample[x] = drawnStore.lastSample[s];
 }
 
 void SetDrawnLength(int s, int N) {
   if (!validSlot(s)) return;
   WaveTable& w = waveTable;
-  const double P = sim.ux > 0 ? static_cast<double>(N) / sim.ux : 0;
+  const double P = waveScale.ux > 0 ? static_cast<double>(N) / waveScale.ux : 0;
   w.period[s] = P;
   w.drawnForm[s].period = P;
   const double m = DrawnHalfPeriodLimit(P);
@@ -197,7 +176,7 @@ void SetDrawnLength(int s, int N) {
   w.drawnForm[s].maxHalfPeriods = m;
   // The editor has just resampled both curves on the grid, at the current ux.
   for (int index : {s, DRAWN_X_OFFSET + s}) {
-    drawnStore.sampleUx[index] = sim.ux;
+    drawnStore.sampleUx[index] = waveScale.ux;
     drawnStore.lastSample[index] = N;
   }
 }

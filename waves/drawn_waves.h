@@ -1,6 +1,5 @@
 // Drawn waves: sample tables made in the wave editor, evaluated like the
-// built-in profiles through the wave table, and the editor's working buffers
-// that are kept from one editor run to the next.
+// built-in profiles through the wave table.
 //
 // A curve is s[0..N] with s[N] = s[0]; one sample per grid column, so the
 // period in length units is N / ux. The ux in force when a table was filled
@@ -26,33 +25,6 @@ struct DrawnWaveStore {
 };
 
 extern DrawnWaveStore drawnStore;
-
-// An owned, zero-filled array of doubles of the editor.
-struct SampleBuffer {
-  double* data = nullptr;
-  int size = 0;
-};
-
-// The editor's working state, kept between editor runs and reused by the
-// pick-up of the wave last edited.
-struct EditState {
-  int lastSample = 0;     // N of the curves being edited
-  int initialLast = 0;    // N of the curves as first made (drawn or picked up)
-  int workedLast = 0;     // N of the worked copies
-  SampleBuffer yScratch;  // gridWidth() + 2: raw rows while drawing; smoothing scratch
-  SampleBuffer yInitial;  // initialLast + 2: y as first made
-  SampleBuffer yWorked;   // gridWidth() + 2: y after the last change of shape
-  SampleBuffer xScratch;
-  SampleBuffer xInitial;  // x as first made, resampled to initialLast + 1 samples
-  SampleBuffer xWorked;
-  int ySmoothCount = 0;  // smoothings since the curve was made
-  int xSmoothCount = 0;
-  double lengthFactor = 1.0;  // worked length / current length
-};
-
-extern EditState editState;
-// The slot in which the editor was last left with a finished wave, or -1.
-extern int lastEditedSlot;
 
 // Evaluators of the tables of currentDrawnSlot (y and x curves), periodic
 // with the live period of that slot.
@@ -81,12 +53,6 @@ double* NewDrawnTable(int index);
 void DropDrawnTable(int index);
 // Replaces table `to` by a copy of table `from` (samples, density and N).
 void CopyDrawnTable(int from, int to);
-// Replaces an editor buffer by a new zero-filled one of `size` doubles (at
-// least 1); ReplaceGridBuffer uses DrawnCapacity().
-double* ReplaceBuffer(SampleBuffer& buffer, int size);
-double* ReplaceGridBuffer(SampleBuffer& buffer);
-void ReleaseBuffer(SampleBuffer& buffer);
-
 // Makes slot s show a drawn wave of period P whose tables are filled.
 void InstallDrawnWave(int s, double P, bool withX);
 // The x table of slot s has just been filled: its companion becomes DrawnX.

@@ -1,19 +1,20 @@
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 
 #include <cstdint>
 #include <initializer_list>
 
+#include "app/dispatch.h"
 #include "core/clocks.h"
-#include "core/dispatch.h"
-#include "core/frame_draw.h"
 #include "core/kinematics.h"
 #include "core/sim_state.h"
 #include "core/twins.h"
-#include "editor/drawn_waves.h"
+#include "editor/edit_state.h"
 #include "platform/gr.h"
+#include "screen/frame_draw.h"
 #include "screen/key_boxes.h"
 #include "screen/modes.h"
 #include "screen/readouts.h"
+#include "waves/drawn_waves.h"
 #include "waves/wave_table.h"
 
 const DemoStep demoSteps[DEMO_STEPS] = {
@@ -108,6 +109,7 @@ void startUp() {
 
   initWaveTable();
   ClearDrawnWaves();
+  lastEditedSlot = -1;
 
   sim.ux = 25;
   sim.uy = 20;

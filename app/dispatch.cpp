@@ -1,9 +1,10 @@
-#include "core/dispatch.h"
+#include "app/dispatch.h"
 
 #include "core/clocks.h"
 #include "core/kinematics.h"
 #include "core/sim_state.h"
 #include "core/twins.h"
+#include "core/wave_selection.h"
 #include "editor/wave_editor.h"
 #include "platform/gr.h"
 #include "screen/help.h"
@@ -54,10 +55,21 @@ void unlightWaveBoxes() {
   }
 }
 
+// selectSlot and what it shows: a slot that changed variant repaints its
+// set, and the half-period read-out follows every selection.
+void selectAndShow(int slot, int componentMode, int key) {
+  if (selectSlot(slot, componentMode, key)) {
+    MeasureWaveSet(sim.setBase, sim.setBase + 11);
+    DrawWaveBoxes(sim.setBase, sim.setBase + 11, sim.gmode != 0);
+    currentDrawnSlot = slot;
+  }
+  ShowHalfPeriods();
+}
+
 void selectWave(int n, int key) {
   ToggleKeyBox(currentWaveBox());
   sim.slot = sim.setBase + n;
-  selectSlot(sim.slot, sim.componentMode, key);
+  selectAndShow(sim.slot, sim.componentMode, key);
   ToggleKeyBox(n);
   sim.lastWaveKey = key;
 }
@@ -66,7 +78,7 @@ void selectComponents(int mode, int key) {
   ToggleKeyBox(COMPONENT_BOX + sim.componentMode);
   ToggleKeyBox(COMPONENT_BOX + mode);
   sim.componentMode = mode;
-  selectSlot(sim.slot, mode, key);
+  selectAndShow(sim.slot, mode, key);
 }
 
 void switchWaveSet(int key) {
@@ -76,7 +88,7 @@ void switchWaveSet(int key) {
   MeasureWaveSet(sim.setBase, sim.setBase + 11);
   DrawWaveBoxes(sim.setBase, sim.setBase + 11, panelMode());
   sim.slot += sim.setBase;
-  selectSlot(sim.slot, sim.componentMode, key);
+  selectAndShow(sim.slot, sim.componentMode, key);
   ToggleKeyBox(currentWaveBox());
 }
 
@@ -86,7 +98,7 @@ void runWaveEditor(int key) {
   DrawWaveBoxes(sim.setBase, sim.setBase + 11, panelMode());
   unlightWaveBoxes();
   // The editor may have stored a drawn wave in the slot.
-  selectSlot(sim.slot, sim.componentMode, key);
+  selectAndShow(sim.slot, sim.componentMode, key);
   ToggleKeyBox(currentWaveBox());
 }
 
@@ -213,6 +225,7 @@ void runSettingsDialog() {
   if (sim.c != c || sim.ux != ux) {
     const double halfPeriods = sim.halfPeriods;
     recomputeMaxima(sim.W, sim.ux);
+    clampHalfPeriods();
     if (sim.halfPeriods != halfPeriods && panelMode()) ShowHalfPeriods();
   }
   sim.keyOverride = -1;
