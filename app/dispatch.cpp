@@ -7,11 +7,13 @@
 #include "core/wave_selection.h"
 #include "editor/wave_editor.h"
 #include "platform/gr.h"
+#include "screen/clock_drawing.h"
 #include "screen/help.h"
 #include "screen/key_boxes.h"
 #include "screen/modes.h"
 #include "screen/readouts.h"
 #include "screen/settings_dialog.h"
+#include "screen/third_system.h"
 #include "screen/wave_boxes.h"
 #include "waves/wave_table.h"
 
@@ -22,9 +24,12 @@ constexpr double DT_STEP_CHANGE = 0.0001;
 constexpr double DT_STEP_FLOOR = 0.0001;
 constexpr int SCROLL_STEP = 2;  // pixels per 'r' / 'R'
 
-constexpr int PAUSE_BOX = 31;      // 'p', lit while frozen
-constexpr int RUN_BOX = 32;        // 'P', lit while running
-constexpr int COMPONENT_BOX = 41;  // 41 + componentMode: '>', '<', '&'
+constexpr int PAUSE_BOX = 31;         // 'p', lit while frozen
+constexpr int RUN_BOX = 32;           // 'P', lit while running
+constexpr int COMPONENT_BOX = 41;     // 41 + componentMode: '>', '<', '&'
+constexpr int CLOCK_VALUES_BOX = 48;  // 'u'
+constexpr int CLOCK_LABELS_BOX = 51;  // 'h'
+constexpr int FOLLOW_BOX = 52;        // 'g'
 constexpr int SHOW_S0_BOX = 57;
 constexpr int SHOW_MOVING_BOX = 58;
 constexpr int TWINS_BOX = 62;
@@ -100,6 +105,87 @@ void runWaveEditor(int key) {
   // The editor may have stored a drawn wave in the slot.
   selectAndShow(sim.slot, sim.componentMode, key);
   ToggleKeyBox(currentWaveBox());
+}
+
+// Velocity step of a frame, then its read-out. The S2 read-outs live on the
+// S2 panel, which is on the screen only while S2 is shown.
+void stepAndShow(MovingFrame& f, int sign) {
+  if (!stepVelocity(f, sign) || !panelMode()) return;
+  if (&f == &sim.S1) {
+    ShowS1Velocity();
+  } else if (sim.s2Shown) {
+    ShowS2Velocity(sim.gmode);
+  }
+}
+
+void moveOriginAndShow(int dir) {
+  moveOrigin(dir);
+  if (panelMode()) ShowOrigin();
+}
+
+void realignAndShow() {
+  realign();
+  if (panelMode()) ShowOrigin();
+}
+
+void followAndShow() {
+  toggleFollow();
+  if (panelMode()) ToggleKeyBox(FOLLOW_BOX);
+}
+
+void resetAndShow() {
+  const RestoredViews r = resetAll();
+  if (r.clockLabels) ToggleKeyBox(CLOCK_LABELS_BOX);
+  if (r.clockValues) ToggleKeyBox(CLOCK_VALUES_BOX);
+  if (r.s0) ToggleKeyBox(SHOW_S0_BOX);
+  if (r.moving) ToggleKeyBox(SHOW_MOVING_BOX);
+  if (panelMode()) {
+    ShowS1Velocity();
+    ShowOrigin();
+    if (sim.s2Shown) ShowS2Velocity(sim.gmode);
+    blankDistanceLabel(CLOCK_FRAME_S1);
+    blankDistanceLabel(CLOCK_FRAME_S2);
+  }
+}
+
+// After the dialog changed c, v1, v2 or dv: every value it may have changed.
+void rederiveAndShow() {
+  rederive();
+  if (!panelMode()) return;
+  ShowS1Velocity();
+  ShowOrigin();
+  ShowC();
+  if (sim.s2Shown) {
+    ShowS2Velocity(sim.gmode);
+    ShowS2C(sim.gmode);
+  }
+}
+
+void clockAtOriginAndShow() {
+  toggleClockAtOrigin();
+  if (!panelMode()) return;
+  if (sim.nClocks != 0) {
+    drawShownDistanceLabels();
+  } else {
+    blankDistanceLabel(CLOCK_FRAME_S1);
+    blankDistanceLabel(CLOCK_FRAME_S2);
+  }
+}
+
+void allClocksAndShow() {
+  const AllClocks r = toggleAllClocks();
+  if (r.removed) {
+    // The boxes show the flags only where boxes are drawn; in mode 0 the
+    // next mode switch lights them from the state.
+    if (r.labelsShownAgain && panelMode()) ToggleKeyBox(CLOCK_LABELS_BOX);
+    if (r.valuesShownAgain && panelMode()) ToggleKeyBox(CLOCK_VALUES_BOX);
+    if (panelMode()) {
+      blankDistanceLabel(CLOCK_FRAME_S1);
+      if (sim.s2Shown) blankDistanceLabel(CLOCK_FRAME_S2);
+    }
+  } else if (r.placed) {
+    drawShownDistanceLabels();
+  }
 }
 
 void changeDelay(int by) {
@@ -219,7 +305,7 @@ void runSettingsDialog() {
   const double c = sim.c;
   const int ux = sim.ux;
   SettingsDialog(&sim.dv);
-  if (sim.dialogChanged) rederive();
+  if (sim.dialogChanged) rederiveAndShow();
   // A new c changes the periods, a new ux the points per unit: the window
   // holds another number of half-periods from now on.
   if (sim.c != c || sim.ux != ux) {
@@ -293,14 +379,14 @@ void dispatch(int& key) {
   if (key == 'd') changeDtStep(-DT_STEP_CHANGE);
   if (key == 'c') cycleBackground();
   if (key == 'C') switchMovingColour();
-  if (key == 'u') toggleClockValues();
+  if (key == 'u' && toggleClockValues() && panelMode()) ToggleKeyBox(CLOCK_VALUES_BOX);
   if (key == 'z') setUnitOrigin();
-  if (key == 'g') toggleFollow();
-  if (key == GrKey_Up) stepVelocity(sim.S1, +1);
-  if (key == GrKey_Down) stepVelocity(sim.S1, -1);
-  if (key == 'V') stepVelocity(sim.S2, +1);
-  if (key == 'v') stepVelocity(sim.S2, -1);
-  if (key == 'o') realign();
+  if (key == 'g') followAndShow();
+  if (key == GrKey_Up) stepAndShow(sim.S1, +1);
+  if (key == GrKey_Down) stepAndShow(sim.S1, -1);
+  if (key == 'V') stepAndShow(sim.S2, +1);
+  if (key == 'v') stepAndShow(sim.S2, -1);
+  if (key == 'o') realignAndShow();
   if (key == 'p') {
     if (sim.dt != 0) {
       sim.dt = 0;
@@ -314,12 +400,12 @@ void dispatch(int& key) {
     sim.dt = sim.dtStep;
     if (panelMode()) ShowDtStep();
   }
-  if (key == 'i') resetAll();
-  if (key == 'k') toggleClockAtOrigin();
-  if (key == 'K') toggleAllClocks();
-  if (key == 'h') toggleClockLabels();
-  if (key == GrKey_Right) moveOrigin(+1);
-  if (key == GrKey_Left) moveOrigin(-1);
+  if (key == 'i') resetAndShow();
+  if (key == 'k') clockAtOriginAndShow();
+  if (key == 'K') allClocksAndShow();
+  if (key == 'h' && toggleClockLabels() && panelMode()) ToggleKeyBox(CLOCK_LABELS_BOX);
+  if (key == GrKey_Right) moveOriginAndShow(+1);
+  if (key == GrKey_Left) moveOriginAndShow(-1);
   if (const int n = waveIndexOfKey(key); n >= 0) selectWave(n, key);
   if (key == '>') selectComponents(COMPONENT_RIGHT, key);
   if (key == '<') selectComponents(COMPONENT_LEFT, key);
@@ -358,8 +444,12 @@ void dispatch(int& key) {
   }
   if (key == 'F') switchWaveSet(key);
   if (key == 'T') toggleThirdSystem();
-  if (key == '=') copyS1ToS2();
-  if (key == '/') startReturn();
+  if (key == '=') {
+    copyS1ToS2();
+    if (panelMode() && sim.s2Shown) ShowS2Velocity(sim.gmode);
+  }
+  // The lit '=' box stands for a running return.
+  if (key == '/' && startReturn()) ToggleKeyBox(TWINS_BOX);
   if (key == GrKey_PageDown) DrawHelp(sim.gmode, +1);
   if (key == GrKey_PageUp) DrawHelp(sim.gmode, -1);
   if (key == GrKey_Escape) exitQuestion(key);

@@ -10,6 +10,7 @@
 #include "core/twins.h"
 #include "editor/edit_state.h"
 #include "platform/gr.h"
+#include "screen/clock_drawing.h"
 #include "screen/frame_draw.h"
 #include "screen/key_boxes.h"
 #include "screen/modes.h"
@@ -69,7 +70,8 @@ int keyOfPass() {
   if (sim.twinsReturn) {
     if (key == '/' || key == -1) {
       key = twinsKey();
-      if (key == -2) ToggleKeyBox(TWINS_BOX);
+      // The return ended (-2: finished; or given up): its box goes out.
+      if (!sim.twinsReturn) ToggleKeyBox(TWINS_BOX);
     } else if (key != 'w' && key != 'W') {
       ToggleKeyBox(TWINS_BOX);
       sim.twinsReturn = 0;

@@ -1,4 +1,5 @@
-// Clocks placed on the string, their labels, and the red-point distances.
+// Clocks placed on the string and the red-point distances, as numbers (the
+// screen draws them).
 //
 // A clock sits at a position clockX[i] of the string in rest-frame length
 // units; every visible string draws the same set, S1 and S2 carrying theirs
@@ -6,20 +7,27 @@
 // carries at its place.
 #pragma once
 
+#include "core/sim_state.h"
+
 // Frames, as drawClocks and the helpers below number them.
 constexpr int CLOCK_FRAME_S0 = 0;
 constexpr int CLOCK_FRAME_S1 = 1;
 constexpr int CLOCK_FRAME_S2 = 2;
 
-// Draws the ticks and labels of every clock on one frame (0 S0, 1 S1, 2 S2)
-// into the current context (the frame drawing's animation context).
-void drawClocks(int frame);
-// The values of the red-point distance lines, on the screen.
-void drawRedPointDistances();
-void toggleClockAtOrigin();  // 'k'
-void toggleAllClocks();      // 'K'
-void toggleClockLabels();    // 'h'
-void toggleClockValues();    // 'u'
+// 'k': a clock at the red unit x0, or none there if one was.
+void toggleClockAtOrigin();
+// What 'K' did: removed every clock (and showed the labels or values again
+// that were hidden), or placed the predefined set.
+struct AllClocks {
+  bool removed = false;
+  bool labelsShownAgain = false;
+  bool valuesShownAgain = false;
+  bool placed = false;
+};
+AllClocks toggleAllClocks();
+// 'h' and 'u': act only while there are clocks; true when the flag changed.
+bool toggleClockLabels();
+bool toggleClockValues();
 
 // The time that clock i shows on a frame now: t on S0; on a moving frame the
 // local time (a + beta)/(2c) of the wave at the clock's place.
@@ -29,8 +37,5 @@ double clockTime(int frame, int i);
 double clockPlace(int frame, int i);
 // The screen column (wrapped into [0, W)) where clock i of a frame is drawn.
 int clockColumn(int frame, int i);
-
-// The distance label of S1 (frame 1) or S2 (frame 2), on the screen at its
-// place of the current mode; and its erasure with 35 blanks.
-void drawDistanceLabel(int frame);
-void blankDistanceLabel(int frame);
+// The red point's S0 position minus x0: (b - 1)*x0 + s.
+double redPointDistance(const MovingFrame& f);

@@ -1,18 +1,12 @@
 #include "core/kinematics.h"
 
 #include <cmath>
-
-#include "screen/key_boxes.h"
-#include "screen/modes.h"
-#include "screen/readouts.h"
+#include <utility>
 
 namespace {
 
 // A step is refused from this fraction of c on, in its own direction.
 constexpr double VELOCITY_LIMIT = 0.99999;
-
-// The red-point distance labels are 20 characters; this blank covers them.
-constexpr char DISTANCE_BLANK[] = "                                   ";  // 35 spaces
 
 // Dplus*Dminus is 1 in exact arithmetic; the repeated products drift by
 // rounding, so bring it back while keeping the ratio (the rapidity).
@@ -37,23 +31,6 @@ void realignFrame(MovingFrame& f) {
 
 void resetFrame(MovingFrame& f) {
   f = MovingFrame{};
-}
-
-void blankDistanceLabels() {
-  const DistanceLabelPlaces& p = distancePlaces;
-  GrDrawString(DISTANCE_BLANK, 35, p.s1LabelX, p.y, &smallText);
-  GrDrawString(DISTANCE_BLANK, 35, p.s2LabelX, p.y, &smallText);
-}
-
-void showFrameVelocity(const MovingFrame& f) {
-  if (sim.gmode == 0) return;
-  if (&f == &sim.S1) {
-    ShowS1Velocity();
-  } else if (sim.s2Shown) {
-    // The S2 read-outs live on the S2 panel, which is on the screen only
-    // while S2 is shown.
-    ShowS2Velocity(sim.gmode);
-  }
 }
 
 }  // namespace
@@ -107,12 +84,12 @@ FramePixels movingPixels(const MovingFrame& f) {
   return FramePixels{P, left, right, first, last, s + bx0};
 }
 
-void stepVelocity(MovingFrame& f, int sign) {
+bool stepVelocity(MovingFrame& f, int sign) {
   const double c = sim.c;
   const double delta = sign > 0 ? sim.dv : -sim.dv;
-  if (delta > 0 && f.v / c >= VELOCITY_LIMIT) return;
-  if (delta < 0 && f.v / c <= -VELOCITY_LIMIT) return;
-  if (delta == 0) return;
+  if (delta > 0 && f.v / c >= VELOCITY_LIMIT) return false;
+  if (delta < 0 && f.v / c <= -VELOCITY_LIMIT) return false;
+  if (delta == 0) return false;
 
   const double t = sim.t;
   const double X = f.v * t + f.frameShift + f.b * sim.x0;  // the red point now
@@ -138,7 +115,7 @@ void stepVelocity(MovingFrame& f, int sign) {
   f.frameShift += (f.v - vNew) * t + (f.b - bNew) * sim.x0;
   f.v = vNew;
   f.b = bNew;
-  showFrameVelocity(f);
+  return true;
 }
 
 void moveOrigin(int dir) {
@@ -155,18 +132,16 @@ void moveOrigin(int dir) {
   }
   if (dir < 0 && sim.x0 < 0) sim.x0 = 0;
   if (sim.x0 > L) sim.x0 = L;
-  if (sim.gmode != 0) ShowOrigin();
   sim.lastArrowSlot = sim.slot;
 }
 
 void realign() {
   realignFrame(sim.S1);
   realignFrame(sim.S2);
-  if (sim.gmode != 0) ShowOrigin();
   sim.t = 0;
 }
 
-void resetAll() {
+RestoredViews resetAll() {
   resetFrame(sim.S1);
   resetFrame(sim.S2);
   sim.x0 = 0;
@@ -174,31 +149,19 @@ void resetAll() {
   sim.unitOrigin = 0;
   sim.nClocks = 0;
   sim.dialogChanged = 0;
-  struct Shown {
-    int* flag;
-    int box;
-  };
-  const Shown shown[] = {{&sim.showClockLabels, 51},
-                         {&sim.showClockValues, 48},
-                         {&sim.showS0, 57},
-                         {&sim.showMoving, 58}};
-  for (const Shown& s : shown) {
-    if (*s.flag == 0) {
-      *s.flag = 1;
-      ToggleKeyBox(s.box);
-    }
+  RestoredViews restored;
+  for (auto [flag, was] :
+       {std::pair{&sim.showClockLabels, &restored.clockLabels},
+        std::pair{&sim.showClockValues, &restored.clockValues},
+        std::pair{&sim.showS0, &restored.s0}, std::pair{&sim.showMoving, &restored.moving}}) {
+    *was = *flag == 0;
+    *flag = 1;
   }
-  if (sim.gmode != 0) {
-    ShowS1Velocity();
-    ShowOrigin();
-    if (sim.s2Shown) ShowS2Velocity(sim.gmode);
-    blankDistanceLabels();
-  }
+  return restored;
 }
 
 void toggleFollow() {
   sim.followS1 = sim.followS1 ? 0 : 1;
-  if (sim.gmode != 0) ToggleKeyBox(52);
 }
 
 void followAdjust() {
@@ -219,14 +182,5 @@ void rederive() {
   setFrameVelocity(sim.S2, sim.S2.v);
   realignFrame(sim.S1);
   realignFrame(sim.S2);
-  if (sim.gmode != 0) {
-    ShowS1Velocity();
-    ShowOrigin();
-    ShowC();
-    if (sim.s2Shown) {
-      ShowS2Velocity(sim.gmode);
-      ShowS2C(sim.gmode);
-    }
-  }
   sim.t = 0;
 }

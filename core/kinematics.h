@@ -16,6 +16,16 @@ inline double roundAway(double x) {
   return x > 0 ? std::trunc(x + 0.5) : std::trunc(x - 0.5);
 }
 
+// A screen coordinate as the platform takes it: whole pixels, and a value
+// that is not finite or far off screen lands off screen instead of being
+// converted with undefined behaviour.
+inline int screenPixel(double v) {
+  constexpr double FAR = 1.0e6;
+  if (!(v >= -FAR)) return static_cast<int>(-FAR);
+  if (!(v <= FAR)) return static_cast<int>(FAR);
+  return static_cast<int>(v);
+}
+
 // A column reduced into [0, W): the animation is wound around the screen.
 inline double wrapX(double p) {
   if (sim.W <= 0) return 0;
@@ -81,13 +91,21 @@ FramePixels movingPixels(const MovingFrame& f);
 
 // One velocity step of +dv (sign > 0) or -dv (sign < 0) of f (sim.S1 or
 // sim.S2): a boost about the frame's red point now, refused at 0.99999 c.
-void stepVelocity(MovingFrame& f, int sign);
+// True when the frame's velocity changed (its read-out is then out of date).
+bool stepVelocity(MovingFrame& f, int sign);
 // Moves the red origin x0 by one step on the p/80 grid: dir > 0 Right, < 0 Left.
 void moveOrigin(int dir);
 // 'o': red points of S1 and S2 onto x0 with S0's arguments there; t = 0.
 void realign();
+// The views that resetAll turned back on: their boxes are to be lit again.
+struct RestoredViews {
+  bool clockLabels = false;  // box 51
+  bool clockValues = false;  // box 48
+  bool s0 = false;           // box 57
+  bool moving = false;       // box 58
+};
 // 'i': both frames at rest, x0 = t = 0, clocks removed, views restored.
-void resetAll();
+RestoredViews resetAll();
 // 'g': follow mode on/off.
 void toggleFollow();
 // Before each frame: keeps S1's red point on its screen column while the

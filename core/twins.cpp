@@ -2,20 +2,9 @@
 
 #include <cmath>
 
-#include "core/clocks.h"
 #include "core/sim_state.h"
-#include "platform/gr.h"
-#include "screen/key_boxes.h"
-#include "screen/modes.h"
-#include "screen/readouts.h"
 
 namespace {
-
-constexpr int BOX_T = 40;
-constexpr int BOX_S2_PANEL = 59;
-constexpr int BOX_RETURN = 62;  // '='; lit while the return runs
-constexpr int BOX_LIMIT_WITH_S2 = 62;
-constexpr int BOX_LIMIT_MAIN = 58;
 
 constexpr int KEY_FASTER = 'V';
 constexpr int KEY_SLOWER = 'v';
@@ -59,61 +48,6 @@ double rapidityGap() {
 void giveUp() {
   sim.twinsReturn = 0;
   sim.twinsStage = 0;
-  // The lit '=' box stands for a running return.
-  ToggleKeyBox(BOX_RETURN);
-}
-
-bool wideMode() {
-  return modeWidth[sim.gmode] >= WIDE_WIDTH;
-}
-
-// The screen rectangle of the S2 panel saved to (save) or restored from
-// (!save) s2PanelUnder; shown from s2PanelImage after a save.
-void swapPanel(bool save) {
-  if (s2PanelImage == nullptr || s2PanelUnder == nullptr) return;
-  const BoxCorner a = BoxOrigin(BOX_S2_PANEL);
-  const KeyBox& box = keyBoxes[BOX_S2_PANEL];
-  GrContext* screen = GrScreenContext();
-  if (save) {
-    GrBitBlt(s2PanelUnder, 0, 0, screen, a.x, a.y, a.x + box.w, a.y + box.h, GrWRITE);
-    GrBitBlt(screen, a.x, a.y, s2PanelImage, 0, 0, box.w, box.h, GrWRITE);
-  } else {
-    GrBitBlt(screen, a.x, a.y, s2PanelUnder, 0, 0, box.w, box.h, GrWRITE);
-  }
-}
-
-void showS2() {
-  ToggleKeyBox(BOX_T);
-  sim.savedYS1 = sim.yS1;
-  sim.savedYS0 = sim.yS0;
-  const int H = sim.H;
-  sim.yS0 = H / 2;
-  sim.yS1 = H / 2 + H / 4;
-  sim.yS2 = H / 2 - H / 4;
-  if (sim.firstT) {
-    sim.S2 = sim.S1;
-    sim.firstT = 0;
-  }
-  if (wideMode()) swapPanel(true);
-  sim.s2Shown = 1;
-  if (sim.gmode != 0) {
-    ShowS2Velocity(sim.gmode);
-    ShowS2C(sim.gmode);
-    if (sim.nClocks != 0) drawDistanceLabel(CLOCK_FRAME_S2);
-  }
-  // The clicks reach the S2 panel's keys only where the panel is drawn; in
-  // narrower windows V, v and = come from the keyboard alone.
-  sim.boxLimit = S2PanelOnScreen() ? BOX_LIMIT_WITH_S2 : BOX_LIMIT_MAIN;
-}
-
-void hideS2() {
-  sim.s2Shown = 0;
-  ToggleKeyBox(BOX_T);
-  if (wideMode()) swapPanel(false);
-  sim.yS1 = sim.savedYS1;
-  sim.yS0 = sim.savedYS0;
-  if (sim.gmode != 0) blankDistanceLabel(CLOCK_FRAME_S2);
-  sim.boxLimit = BOX_LIMIT_MAIN;
 }
 
 // Stage 1 with S2 ahead of S1 (ahead > 0) or behind it (ahead < 0): speed
@@ -213,27 +147,16 @@ int twinsKey() {
   return key == MATCHED ? NOTHING : key;
 }
 
-void toggleThirdSystem() {
-  if (sim.s2Shown) {
-    hideS2();
-  } else {
-    showS2();
-  }
-}
-
 void copyS1ToS2() {
   sim.S2 = sim.S1;
-  // The S2 read-outs live on the S2 panel, which is on the screen only while
-  // S2 is shown.
-  if (sim.gmode != 0 && sim.s2Shown) ShowS2Velocity(sim.gmode);
   sim.dialogChanged = 0;
 }
 
-void startReturn() {
-  if (sim.twinsReturn) return;  // one return at a time; its box is lit already
-  if (!sim.s2Shown || sim.dialogChanged != 0 || sim.dt == 0) return;
+bool startReturn() {
+  if (sim.twinsReturn) return false;  // one return at a time; its box is lit already
+  if (!sim.s2Shown || sim.dialogChanged != 0 || sim.dt == 0) return false;
   sim.twinsReturn = 1;
   sim.twinsStage = 0;
   approaches = 0;
-  ToggleKeyBox(BOX_RETURN);
+  return true;
 }

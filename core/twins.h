@@ -1,4 +1,4 @@
-// The third system S2 and the twins' return.
+// The twins' return, as a computation.
 //
 // S2 is a second moving copy of the wave, drawn at the top while shown. The
 // twins experiment makes it equal to S1 ('='), sends it away and back with
@@ -10,10 +10,12 @@
 // The controller of the return, once per pass: 'V', 'v', -1 (nothing) or -2
 // (finished). It reads the red-point distances distS1 and distS2 that the
 // main loop stores each pass while the return runs.
+// When the return ends (finished or given up) twinsReturn is back to 0.
 int twinsKey();
-void toggleThirdSystem();  // 'T'
-void copyS1ToS2();         // '='
-void startReturn();        // '/'
+void copyS1ToS2();  // '='
+// '/': starts the return when S2 is shown, the dialog changed nothing since
+// '=' and time runs; true when it started.
+bool startReturn();
 
 // Approaches begun since the return started; a return that needs more than
 // TWINS_MAX_APPROACHES is given up, so that it always ends.

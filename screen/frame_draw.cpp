@@ -6,6 +6,7 @@
 #include "core/kinematics.h"
 #include "core/sim_state.h"
 #include "platform/gr.h"
+#include "screen/clock_drawing.h"
 #include "screen/modes.h"
 #include "waves/wave_table.h"
 

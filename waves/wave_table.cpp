@@ -3,11 +3,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/sim_state.h"
-#include "screen/readouts.h"
-#include "screen/wave_boxes.h"
 #include "waves/drawn_waves.h"
 #include "waves/profiles.h"
+#include "waves/wave_scale.h"
 
 WaveTable waveTable;
 int currentDrawnSlot = 0;

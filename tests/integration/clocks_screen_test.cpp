@@ -15,8 +15,10 @@
 #include "core/twins.h"
 #include "platform/gr.h"
 #include "platform/memory_driver.h"
+#include "screen/clock_drawing.h"
 #include "screen/key_boxes.h"
 #include "screen/modes.h"
+#include "screen/third_system.h"
 #include "tests/support/panel_helpers.h"
 #include "waves/wave_table.h"
 
@@ -80,7 +82,7 @@ class ClockScreen : public ::testing::Test {
     memdrv::use(1024, 768);
     startUp();
     sim.demoIndex = DEMO_STEPS;
-    resetAll();
+    panel::pressKey('i');
     ASSERT_EQ(sim.W, 1024);
     ASSERT_EQ(sim.H, 392);
     waveTable.period[sim.slot] = 2;  // clocks 12.5 pixels apart on S0
@@ -96,7 +98,7 @@ class ClockScreen : public ::testing::Test {
 };
 
 TEST_F(ClockScreen, TicksAndLabelsStandWhereEachFrameCarriesItsClocks) {
-  toggleAllClocks();
+  panel::pressKey('K');
   for (int i = 0; i < 40; ++i) stepVelocity(sim.S1, +1);  // b about 0.97
   sim.t = 3.37;
   sim.unitOrigin = 1.5;
@@ -126,8 +128,8 @@ TEST_F(ClockScreen, TicksAndLabelsStandWhereEachFrameCarriesItsClocks) {
   EXPECT_EQ(formatted("%.4f", clockTime(CLOCK_FRAME_S0, 0)), "3.3700");
 
   // Without labels only the ticks are left.
-  toggleClockLabels();
-  toggleClockValues();
+  panel::pressKey('h');
+  panel::pressKey('u');
   drawClocksOf({CLOCK_FRAME_S0});
   EXPECT_EQ(count(animContext, clGrey, 0, 0, sim.W, sim.H), sim.nClocks * (2 * tick + 1));
   EXPECT_EQ(count(animContext, clBrown, 0, 0, sim.W, sim.H), 0);
@@ -135,7 +137,7 @@ TEST_F(ClockScreen, TicksAndLabelsStandWhereEachFrameCarriesItsClocks) {
 
 TEST_F(ClockScreen, ExtremeStatesDrawEveryTickInsideTheArea) {
   sim.halfPeriods = 1e6;
-  toggleAllClocks();
+  panel::pressKey('K');
   ASSERT_EQ(sim.nClocks, 400);
   for (int i = 0; i < 3000; ++i) stepVelocity(sim.S1, +1);  // at the speed limit
   sim.S2 = sim.S1;
@@ -155,22 +157,22 @@ TEST_F(ClockScreen, ExtremeStatesDrawEveryTickInsideTheArea) {
 
 TEST_F(ClockScreen, DistanceLabelsComeAndGoWithTheClocks) {
   // S2 hidden: 'k' shows the S1 label only; its removal blanks both places.
-  toggleClockAtOrigin();
+  panel::pressKey('k');
   EXPECT_TRUE(screenShows(S1_LABEL_X, DISTANCE_Y, "S0 S1 red pts dist.=", 20));
   EXPECT_TRUE(screenBlank(S2_LABEL_X, DISTANCE_Y, 20));
-  toggleClockAtOrigin();
+  panel::pressKey('k');
   EXPECT_TRUE(screenBlank(S1_LABEL_X, DISTANCE_Y, 35));
   EXPECT_TRUE(screenBlank(S2_LABEL_X, DISTANCE_Y, 35));
 
   // S2 shown: 'K' shows both; showing S2 with clocks adds its label.
-  toggleAllClocks();
+  panel::pressKey('K');
   EXPECT_TRUE(screenBlank(S2_LABEL_X, DISTANCE_Y, 20));
   toggleThirdSystem();
   EXPECT_TRUE(screenShows(S2_LABEL_X, DISTANCE_Y, "S0 S2 red pts dist.=", 20));
-  toggleAllClocks();  // removes them all
+  panel::pressKey('K');  // removes them all
   EXPECT_TRUE(screenBlank(S1_LABEL_X, DISTANCE_Y, 35));
   EXPECT_TRUE(screenBlank(S2_LABEL_X, DISTANCE_Y, 35));
-  toggleAllClocks();
+  panel::pressKey('K');
   EXPECT_TRUE(screenShows(S1_LABEL_X, DISTANCE_Y, "S0 S1 red pts dist.=", 20));
   EXPECT_TRUE(screenShows(S2_LABEL_X, DISTANCE_Y, "S0 S2 red pts dist.=", 20));
   toggleThirdSystem();  // hiding S2 blanks its label
@@ -179,7 +181,7 @@ TEST_F(ClockScreen, DistanceLabelsComeAndGoWithTheClocks) {
 }
 
 TEST_F(ClockScreen, RedPointDistancesShowHowFarEachRedPointMovedFromTheRedUnit) {
-  toggleAllClocks();
+  panel::pressKey('K');
   sim.x0 = 1.5;
   for (int i = 0; i < 90; ++i) stepVelocity(sim.S1, +1);
   sim.t = 2.25;

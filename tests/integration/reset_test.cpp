@@ -7,6 +7,7 @@
 #include "core/sim_state.h"
 #include "platform/memory_driver.h"
 #include "screen/key_boxes.h"
+#include "tests/support/panel_helpers.h"
 #include "waves/wave_table.h"
 
 namespace {
@@ -39,7 +40,7 @@ TEST_F(Reset, BringsFramesToRestAndRestoresTheViews) {
   const double dv = sim.dv, c = sim.c, halfPeriods = sim.halfPeriods;
   const int slot = sim.slot;
 
-  resetAll();
+  panel::pressKey('i');
 
   for (const MovingFrame* f : {&sim.S1, &sim.S2}) {
     EXPECT_EQ(f->v, 0);
@@ -77,10 +78,10 @@ TEST_F(Reset, BringsFramesToRestAndRestoresTheViews) {
 TEST_F(Reset, FollowToggleLightsItsBoxOutsideModeZero) {
   ASSERT_NE(sim.gmode, 0);
   const int lit = boxLit[52];
-  toggleFollow();
+  panel::pressKey('g');
   EXPECT_EQ(sim.followS1, 1);
   EXPECT_EQ(boxLit[52], 1 - lit);
-  toggleFollow();
+  panel::pressKey('g');
   EXPECT_EQ(sim.followS1, 0);
   EXPECT_EQ(boxLit[52], lit);
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/dispatch.h"
 #include "core/sim_state.h"
 #include "screen/key_boxes.h"
 
@@ -10,6 +11,10 @@ namespace panel {
 Point centreOf(int i) {
   const BoxCorner o = BoxOrigin(i);
   return {o.x + keyBoxes[i].w / 2, o.y + keyBoxes[i].h / 2};
+}
+
+void pressKey(int key) {
+  dispatch(key);
 }
 
 int pollClick(int first, int last) {

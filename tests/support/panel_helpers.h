@@ -16,6 +16,9 @@ struct Point {
 // The middle of box i's interior, in screen points.
 Point centreOf(int i);
 
+// Runs key through the dispatcher, as a pass does with the key it read.
+void pressKey(int key);
+
 // Polls the input layer once, as the main loop does, and returns what
 // ClickToKey(first, last) makes of the event.
 int pollClick(int first = 0, int last = 58);

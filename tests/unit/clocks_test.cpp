@@ -14,6 +14,7 @@
 #include "core/sim_state.h"
 #include "platform/memory_driver.h"
 #include "screen/key_boxes.h"
+#include "tests/support/panel_helpers.h"
 #include "waves/wave_table.h"
 
 namespace {
@@ -48,24 +49,24 @@ class Clocks : public ::testing::Test {
 
 TEST_F(Clocks, PredefinedSetIsAClockEveryQuarterPeriodAlongTheString) {
   sim.halfPeriods = 10;
-  toggleAllClocks();
+  panel::pressKey('K');
   ASSERT_EQ(sim.nClocks, 21);
   for (int i = 0; i < 21; ++i) EXPECT_DOUBLE_EQ(sim.clockX[i], 0.5 * i);
   EXPECT_DOUBLE_EQ(sim.clockX[20], stringLength());  // from one end to the other
 
   // Hide both kinds of labels; 'K' removes every clock and shows them again.
-  toggleClockLabels();
-  toggleClockValues();
+  panel::pressKey('h');
+  panel::pressKey('u');
   ASSERT_EQ(boxLit[H_BOX], 1);
   ASSERT_EQ(boxLit[U_BOX], 1);
-  toggleAllClocks();
+  panel::pressKey('K');
   EXPECT_EQ(sim.nClocks, 0);
   EXPECT_EQ(sim.showClockLabels, 1);
   EXPECT_EQ(sim.showClockValues, 1);
   EXPECT_EQ(boxLit[H_BOX], 0);
   EXPECT_EQ(boxLit[U_BOX], 0);
 
-  toggleAllClocks();
+  panel::pressKey('K');
   EXPECT_EQ(sim.nClocks, 21);
 }
 
@@ -146,8 +147,8 @@ TEST_F(Clocks, LabelKeysActOnlyWithClocksAndLightTheirBoxesOnlyWithBoxes) {
     sim.nClocks = c.nClocks;
     sim.showClockLabels = sim.showClockValues = 1;
     boxLit[H_BOX] = boxLit[U_BOX] = 0;
-    toggleClockLabels();
-    toggleClockValues();
+    panel::pressKey('h');
+    panel::pressKey('u');
     EXPECT_EQ(sim.showClockLabels, c.acts ? 0 : 1);
     EXPECT_EQ(sim.showClockValues, c.acts ? 0 : 1);
     EXPECT_EQ(boxLit[H_BOX], c.boxes ? 1 : 0);

@@ -19,6 +19,8 @@
 #include "core/sim_state.h"
 #include "platform/memory_driver.h"
 #include "screen/key_boxes.h"
+#include "screen/third_system.h"
+#include "tests/support/panel_helpers.h"
 #include "waves/wave_table.h"
 
 namespace {
@@ -54,11 +56,11 @@ struct Flight {
       key = twinsKey();
       keys.push_back(key);
       gaps.push_back(sim.distS2 - sim.distS1);
-      if (key == -2) ToggleKeyBox(RETURN_BOX);
+      if (!sim.twinsReturn) ToggleKeyBox(RETURN_BOX);  // as the pass does
     }
     if (key == 'V') stepVelocity(sim.S2, +1);
     if (key == 'v') stepVelocity(sim.S2, -1);
-    if (key == '/') startReturn();
+    if (key == '/' && startReturn()) ToggleKeyBox(RETURN_BOX);  // as the dispatcher does
     if (key == '=') copyS1ToS2();
     const double speed = std::fabs(sim.S2.v / sim.c);
     if (speed > fastest) fastest = speed;
@@ -122,7 +124,7 @@ TEST_F(Twins, ReturnIsRefusedUnlessS2ShownRunningAndUnchangedByTheDialog) {
     if (c.hideS2) toggleThirdSystem();
     sim.dt = c.dt;
     sim.dialogChanged = c.dialogChanged;
-    startReturn();
+    panel::pressKey('/');
     EXPECT_EQ(sim.twinsReturn, c.starts ? 1 : 0);
     EXPECT_EQ(boxLit[RETURN_BOX], c.starts ? 1 : 0);
     // Back to the fixture's state.

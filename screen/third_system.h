@@ -1,0 +1,6 @@
+// The third system S2 on the screen: 'T' shows it at the top (the strings
+// move to make room, and in wide modes its panel covers its place) or hides
+// it again.
+#pragma once
+
+void toggleThirdSystem();  // 'T'
