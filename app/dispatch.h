@@ -1,4 +1,7 @@
 // What each key of a pass does.
+//
+// Layer app/ (the top): main(), the pass and the dispatcher, which compute and
+// then show; may include every layer.
 #pragma once
 
 // Runs the command of key; a handler may change the key for the rows after

@@ -1,5 +1,8 @@
 // Start-up, one pass of the frame loop, and shut-down.
 // main() is: startUp(); while (mainLoopPass()) {} shutDown(); return 0;
+//
+// Layer app/ (the top): main(), the pass and the dispatcher, which compute and
+// then show; may include every layer.
 #pragma once
 
 // One step of the start-up demonstration: a key and how many passes it lasts.

@@ -5,6 +5,9 @@
 // units; every visible string draws the same set, S1 and S2 carrying theirs
 // along Lorentz-contracted. Each clock shows the local time that the wave
 // carries at its place.
+//
+// Layer core/: the simulation record and what is computed from it; may
+// include platform/, waves/ and core/.
 #pragma once
 
 #include "core/sim_state.h"

@@ -2,6 +2,9 @@
 // position and time, the string's pixel positions, and every operation that
 // changes velocities, origins and time (velocity steps, origin moves,
 // realign, reset, follow mode, re-derivation after the console dialog).
+//
+// Layer core/: the simulation record and what is computed from it; may
+// include platform/, waves/ and core/.
 #pragma once
 
 #include <cmath>

@@ -1,5 +1,8 @@
 // The one record of the animation: every setting and per-frame value, with
 // its start-up value, plus the event record that every poll overwrites.
+//
+// Layer core/: the simulation record and what is computed from it; may
+// include platform/, waves/ and core/.
 #pragma once
 
 #include <cstdint>

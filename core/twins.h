@@ -5,6 +5,9 @@
 // V and v, and finally brings it back onto S1 automatically ('/'): the
 // controller below produces one velocity key per pass until S2's red point
 // sits on S1's with the same velocity, so that the clocks can be compared.
+//
+// Layer core/: the simulation record and what is computed from it; may
+// include platform/, waves/ and core/.
 #pragma once
 
 // The controller of the return, once per pass: 'V', 'v', -1 (nothing) or -2

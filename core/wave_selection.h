@@ -1,5 +1,8 @@
 // The wave shown by the animation: which slot and which travelling
 // components the evaluator slots evalA..evalD read, and how many half-periods.
+//
+// Layer core/: the simulation record and what is computed from it; may
+// include platform/, waves/ and core/.
 #pragma once
 
 // Selects slot for drawing with the given component mode; key is the key of

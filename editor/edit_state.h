@@ -1,5 +1,8 @@
 // The wave editor's working state, kept from one editor run to the next and
 // reused by the pick-up of the wave last edited.
+//
+// Layer editor/: the wave editor's interaction and its buffers; may include
+// platform/, waves/, core/, screen/ and editor/.
 #pragma once
 
 // An owned, zero-filled array of doubles of the editor.

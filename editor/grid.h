@@ -2,6 +2,9 @@
 // with the current slot's curves, the two mouse interactions that draw a y
 // and an x curve, and the screen furniture the editor's states share (the
 // orange frames that hold the pointer, the status texts).
+//
+// Layer editor/: the wave editor's interaction and its buffers; may include
+// platform/, waves/, core/, screen/ and editor/.
 #pragma once
 
 #include <cstdint>

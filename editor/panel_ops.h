@@ -1,6 +1,9 @@
 // The reshaping operations of the wave editor's panel, written straight
 // into the current slot's tables, the wave table and the editing state.
 // Nothing here draws: the driver redraws after each one.
+//
+// Layer editor/: the wave editor's interaction and its buffers; may include
+// platform/, waves/, core/, screen/ and editor/.
 #pragma once
 
 #include "editor/edit_state.h"

@@ -1,5 +1,8 @@
 // Pick-up: the wave marked '*' becomes the starting curve of the editor,
 // either continuing the editing it came from or sampled/copied afresh.
+//
+// Layer editor/: the wave editor's interaction and its buffers; may include
+// platform/, waves/, core/, screen/ and editor/.
 #pragma once
 
 // Columns of the grid that a period P covers at the current ux:

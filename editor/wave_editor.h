@@ -1,5 +1,8 @@
 // The wave editor: draw a new profile on a grid, reshape it, place it in the
 // current slot. Takes over the screen and the input until the user leaves.
+//
+// Layer editor/: the wave editor's interaction and its buffers; may include
+// platform/, waves/, core/, screen/ and editor/.
 #pragma once
 
 // The editor's states: which keys (and boxes) are usable.

@@ -1,5 +1,8 @@
 // Start-up of the console: the program's standard streams made safe for the
 // settings dialog's output.
+//
+// Layer platform/ (the bottom): the graphics and input layer and its drivers;
+// includes platform/ only.
 #pragma once
 
 // Opens each of the descriptors 0, 1 and 2 that is closed on /dev/null, so

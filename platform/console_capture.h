@@ -1,5 +1,8 @@
 // Test hooks of the console output: capture it instead of writing to standard
 // output, and force the UTF-8 decision instead of asking the locale.
+//
+// Layer platform/ (the bottom): the graphics and input layer and its drivers;
+// includes platform/ only.
 #pragma once
 
 #include <string>

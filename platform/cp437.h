@@ -2,6 +2,9 @@
 // Unicode code point of each byte. Shared by the font converter (to find each
 // glyph in a font indexed by Unicode), the console (CP437 -> UTF-8) and the
 // window driver (typed UTF-8 -> CP437). Byte 0 has no character.
+//
+// Layer platform/ (the bottom): the graphics and input layer and its drivers;
+// includes platform/ only.
 #pragma once
 
 #include <cstdint>

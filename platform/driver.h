@@ -1,6 +1,9 @@
 // The small interface between the platform layer and the thing that shows the
 // picture and supplies input: a real SDL window, or memory alone for tests.
 // Internal to platform/; the program never includes it.
+//
+// Layer platform/ (the bottom): the graphics and input layer and its drivers;
+// includes platform/ only.
 #pragma once
 
 #include <cstdint>

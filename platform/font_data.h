@@ -1,5 +1,8 @@
 // The glyph tables that tools/psf2cpp.cpp generates at build time from the
 // Linux console fonts.
+//
+// Layer platform/ (the bottom): the graphics and input layer and its drivers;
+// includes platform/ only.
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,9 @@
 //
 // Every drawing operation works on the *current* context, clips to its clip
 // box first and never writes outside the context, whatever the arguments.
+//
+// Layer platform/ (the bottom): the graphics and input layer and its drivers;
+// includes platform/ only.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,9 @@
 // The memory driver: no window at all, a virtual clock, injected input.
 // Tests and benchmarks select it before the first mode set and drive the
 // real program through it; the frame buffer stays the truth.
+//
+// Layer platform/ (the bottom): the graphics and input layer and its drivers;
+// includes platform/ only.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,8 @@
 // Pixel helpers shared by the drawing primitives and the text renderer.
 // Internal to platform/.
+//
+// Layer platform/ (the bottom): the graphics and input layer and its drivers;
+// includes platform/ only.
 #pragma once
 
 #include <algorithm>

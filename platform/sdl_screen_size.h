@@ -2,6 +2,9 @@
 // moment of asking. SDL 2.26 reads the display modes once, when its video
 // starts, so a resolution changed later (a projector plugged in) would go
 // unseen. Internal to platform/.
+//
+// Layer platform/ (the bottom): the graphics and input layer and its drivers;
+// includes platform/ only.
 #pragma once
 
 #include <SDL.h>

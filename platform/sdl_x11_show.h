@@ -1,5 +1,8 @@
 // Showing the SDL window without the unbounded waits of SDL's own show.
 // Internal to platform/.
+//
+// Layer platform/ (the bottom): the graphics and input layer and its drivers;
+// includes platform/ only.
 #pragma once
 
 #include <string>

@@ -1,4 +1,7 @@
 // State shared by the files of the platform layer. Internal to platform/.
+//
+// Layer platform/ (the bottom): the graphics and input layer and its drivers;
+// includes platform/ only.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,8 @@
 // The browser driver (Emscripten build only): the page's canvas, the page's
 // DOM input and its terminal element. Internal to platform/.
+//
+// Layer platform/ (the bottom): the graphics and input layer and its drivers;
+// includes platform/ only.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,8 @@
 // The clocks on the screen: their ticks and labels on each string, and the
 // red-point distance lines.
+//
+// Layer screen/: everything drawn on the screen and read from it; may include
+// platform/, waves/, core/ and screen/.
 #pragma once
 
 // Draws the ticks and labels of every clock on one frame (0 S0, 1 S1, 2 S2)

@@ -1,5 +1,8 @@
 // Drawing of one frame of the animation into animContext, then the copy to
 // the screen.
+//
+// Layer screen/: everything drawn on the screen and read from it; may include
+// platform/, waves/, core/ and screen/.
 #pragma once
 
 // A string longer than this many screen widths is drawn only over its first

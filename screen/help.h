@@ -1,4 +1,7 @@
 // The scrollable help pane below the control panel.
+//
+// Layer screen/: everything drawn on the screen and read from it; may include
+// platform/, waves/, core/ and screen/.
 #pragma once
 
 // Index of the first help line shown; kept for the whole run.

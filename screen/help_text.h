@@ -1,4 +1,7 @@
 // The help text of the pane below the control panel: French, CP437 bytes.
+//
+// Layer screen/: everything drawn on the screen and read from it; may include
+// platform/, waves/, core/ and screen/.
 #pragma once
 
 constexpr int HELP_LINE_COUNT = 121;

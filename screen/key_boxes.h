@@ -1,6 +1,9 @@
 // The 99 clickable boxes that stand for keys: their records, the key of each,
 // the lit flags, the layout per graphics mode, repainting, and the
 // translation of a mouse event into a key.
+//
+// Layer screen/: everything drawn on the screen and read from it; may include
+// platform/, waves/, core/ and screen/.
 #pragma once
 
 #include <cstdint>

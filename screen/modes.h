@@ -1,5 +1,8 @@
 // Graphics modes (window sizes per F1..F5), the colour set, fonts and text
 // options, and the mode switch that rebuilds the whole screen.
+//
+// Layer screen/: everything drawn on the screen and read from it; may include
+// platform/, waves/, core/ and screen/.
 #pragma once
 
 #include <cstddef>

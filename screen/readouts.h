@@ -4,6 +4,9 @@
 // Each read-out writes a fixed number of character cells at a text line of
 // its box, so that a shorter value leaves nothing of a longer one. Graphics
 // mode 0 has no room for values: there they draw nothing.
+//
+// Layer screen/: everything drawn on the screen and read from it; may include
+// platform/, waves/, core/ and screen/.
 #pragma once
 
 // v and b of S1 (box 12, lines 0 and 2).

@@ -1,4 +1,7 @@
 // The console settings dialog: ux, c, v1, v2 and dv.
+//
+// Layer screen/: everything drawn on the screen and read from it; may include
+// platform/, waves/, core/ and screen/.
 #pragma once
 
 constexpr int ANSWER_MAX = 24;

@@ -2,6 +2,9 @@
 // periods of the point (x + g, f) at one common scale, with the key's
 // character, "c" / "d" when the slot holds a drawn wave (built-in / drawn
 // shown) and "*" on the marked variant.
+//
+// Layer screen/: everything drawn on the screen and read from it; may include
+// platform/, waves/, core/ and screen/.
 #pragma once
 
 // Common horizontal extent of the current set, in length units.

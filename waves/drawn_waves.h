@@ -7,6 +7,10 @@
 // evaluators keep reading the table at its own density, so a drawn curve
 // keeps its shape and its period in length units and never reads outside
 // its table.
+//
+// Layer waves/: the wave catalogue, pure computation: no drawing, and no state
+// but its own tables and the WaveScale it is handed; may include platform/
+// and waves/.
 #pragma once
 
 constexpr int DRAWN_TABLES = 48;    // s: y table of slot s; 24 + s: x table of slot s

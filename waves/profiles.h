@@ -2,6 +2,10 @@
 // companions that give a horizontal displacement, and the zero profile.
 // Profiles that mention c read the current waveScale.c at every call, so they
 // change shape when c changes.
+//
+// Layer waves/: the wave catalogue, pure computation: no drawing, and no state
+// but its own tables and the WaveScale it is handed; may include platform/
+// and waves/.
 #pragma once
 
 // Even triangle wave between -4 and 4, period 4, minimum -4 at 0.

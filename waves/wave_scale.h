@@ -1,7 +1,8 @@
-// The wave catalogue: the built-in profiles, the wave table that every
-// profile evaluation goes through, and the drawn sample tables with their
-// evaluation. Pure computation: nothing here draws or reads input.
-// May include: platform/ and waves/ only.
+// The scale the wave catalogue is evaluated at.
+//
+// Layer waves/: the wave catalogue, pure computation: no drawing, and no state
+// but its own tables and the WaveScale it is handed; may include platform/
+// and waves/.
 #pragma once
 
 // The three quantities the catalogue is evaluated at. They are fields of the

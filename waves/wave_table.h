@@ -3,6 +3,10 @@
 // profile, 25..38 the companions of slots 10..23 (slot k + 15), 39 DrawnX.
 // Slots 0..23 have two variants, built-in and drawn; the live entries always
 // describe the one shown.
+//
+// Layer waves/: the wave catalogue, pure computation: no drawing, and no state
+// but its own tables and the WaveScale it is handed; may include platform/
+// and waves/.
 #pragma once
 
 using WaveFn = double (*)(double);
