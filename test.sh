@@ -2,16 +2,19 @@
 # Installs what the tests need, builds, and runs every test:
 #   release build in build/      -> unit + integration (parallel), then end to end (serial)
 #   ASan + UBSan build in build-asan/ -> unit + integration again (parallel)
+#   Debian package in build-package/  -> checked with Debian's tools (parallel)
 #   browser build in build-web/       -> its page in headless Chromium (serial)
 # Every stage runs even when an earlier one failed. The last line is
 # "N passed, N failed" over all the test runs; a build that fails counts as
-# one failure. Exits non-zero when anything failed.
+# one failure, a test that could not run here (skipped) as neither. Exits
+# non-zero when anything failed.
 set -uo pipefail
 cd "$(dirname "$0")"
 
 jobs="$(nproc)"
 passed=0
 failed=0
+skipped=0
 
 note() { printf '\n=== %s\n' "$*"; }
 
@@ -38,14 +41,17 @@ run_ctest() {
   ctest --test-dir "$dir" --output-on-failure --no-tests=error "$@" 2>&1 | tee "$log"
   local rc=${PIPESTATUS[0]}
   # "100% tests passed, 0 tests failed out of 42"
-  local summary
+  local summary s
   summary="$(grep -E '[0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)"
+  # ctest counts a skipped test among those that passed: "  8 - name (Skipped)".
+  s="$(grep -cE '^[[:space:]]+[0-9]+ - .* \(Skipped\)$' "$log")"
   rm -f "$log"
   if [ -n "$summary" ]; then
     local f total
     f="$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$summary")"
     total="$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\2/' <<<"$summary")"
-    passed=$((passed + total - f))
+    passed=$((passed + total - f - s))
+    skipped=$((skipped + s))
     failed=$((failed + f))
     if [ "$rc" -ne 0 ] && [ "$f" -eq 0 ]; then failed=$((failed + 1)); fi
   elif [ "$rc" -ne 0 ]; then
@@ -75,6 +81,16 @@ else
   failed=$((failed + 1))
 fi
 
+note "Package (build-package/)"
+# The Debian package, built with Debian's build flags in its own folder
+# (build/ stays as it is), then checked with Debian's tools.
+if scripts/build-package.sh build-package; then
+  run_ctest build-package -L package -j "$jobs"
+else
+  echo "Package build failed"
+  failed=$((failed + 1))
+fi
+
 note "Sanitizer build (build-asan/)"
 if build build-asan korvelande_tests -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVELANDE_SANITIZE=ON; then
   note "Unit and integration tests under ASan + UBSan (build-asan/)"
@@ -100,5 +116,6 @@ else
 fi
 
 echo
+[ "$skipped" -eq 0 ] || echo "${skipped} skipped (could not run here; neither passed nor failed)"
 echo "${passed} passed, ${failed} failed"
 [ "$failed" -eq 0 ]

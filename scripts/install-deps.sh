@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that `run` (build and start the program) or
-# `test` (build and run every test) or `web` (build the browser folder)
-# needs, only those that are missing.
-#   scripts/install-deps.sh run|test|web
+# `test` (build and run every test) or `web` (build the browser folder) or
+# `package` (build the Debian package) needs, only those that are missing.
+#   scripts/install-deps.sh run|test|web|package
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive  # console-data asks for a keymap otherwise
 
@@ -17,13 +17,20 @@ web_packages=(emscripten)
 # The browser tests: the browser build, Debian's Chromium run headless, and
 # Node.js with npm for playwright-core.
 test_packages+=("${web_packages[@]}" chromium nodejs npm)
+# The Debian package: the icon's PNG sizes are drawn from its SVG
+# (rsvg-convert); CPack finds the binaries for dpkg-shlibdeps with file(1).
+package_packages=("${run_packages[@]}" dpkg-dev file librsvg2-bin)
+# Its checks: Debian's package checker, the menu entry's and the AppStream
+# metadata's validators, and the manual pages rendered by man and groff.
+test_packages+=("${package_packages[@]}" lintian desktop-file-utils appstream man-db groff-base)
 
 case "${1:-}" in
   run) wanted=("${run_packages[@]}") ;;
   test) wanted=("${test_packages[@]}") ;;
   web) wanted=("${web_packages[@]}") ;;
+  package) wanted=("${package_packages[@]}") ;;
   *)
-    echo "usage: $0 run|test|web" >&2
+    echo "usage: $0 run|test|web|package" >&2
     exit 2
     ;;
 esac

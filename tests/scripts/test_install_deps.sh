@@ -62,6 +62,10 @@ PKGS="$(bash -c 'source <(sed -n "/^run_packages=/,/^case /p" "$1" | sed "\$d")
   echo "${test_packages[*]}"' _ "$SCRIPT")"
 case " $PKGS " in *" fluxbox "*) ;; *) fail "the test packages lack fluxbox: $PKGS" ;; esac
 case " $PKGS " in *" openbox "*) ;; *) fail "the test packages lack openbox: $PKGS" ;; esac
+# The Debian package's build (rsvg-convert, file) and its checks.
+for p in librsvg2-bin file dpkg-dev lintian desktop-file-utils appstream man-db groff-base; do
+  case " $PKGS " in *" $p "*) ;; *) fail "the test packages lack $p: $PKGS" ;; esac
+done
 
 INSTALL="env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $PKGS"
 UPDATE="env DEBIAN_FRONTEND=noninteractive apt-get update"
