@@ -2,8 +2,12 @@
 # Installs what is missing, builds a release build into build/ and starts the program.
 #   ./run.sh          the desktop program
 #   ./run.sh --web    the browser build: builds build-web/web and serves it on 127.0.0.1
+#   ./run.sh --package  the Debian package: builds build-package/korvelande_<version>_<arch>.deb
 set -euo pipefail
 cd "$(dirname "$0")"
+if [ "${1:-}" = "--package" ]; then
+  exec scripts/build-package.sh build-package
+fi
 scripts/install-deps.sh run
 if [ "${1:-}" = "--web" ]; then
   scripts/install-deps.sh web

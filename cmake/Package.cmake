@@ -43,7 +43,10 @@ install(FILES ${PROJECT_SOURCE_DIR}/docs/screenshot-1024x768.png ${PROJECT_SOURC
 
 if(NOT KORVELANDE_PACKAGE)
   install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
-  add_custom_target(korvelande_desktop_files ALL DEPENDS ${_generated})
+  add_custom_target(korvelande_desktop_files DEPENDS ${_generated})
+  # Built with the program, so that installing after `--target korvelande`
+  # finds them.
+  add_dependencies(korvelande korvelande_desktop_files)
   return()
 endif()
 
@@ -103,7 +106,8 @@ endforeach()
 install(FILES ${_pkg}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${_pkg}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
         RENAME korvelande)
-add_custom_target(korvelande_desktop_files ALL DEPENDS ${_generated})
+add_custom_target(korvelande_desktop_files DEPENDS ${_generated})
+add_dependencies(korvelande korvelande_desktop_files)
 
 execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE KORVELANDE_DEB_ARCH
                 OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
