@@ -17,7 +17,13 @@ install(FILES ${_pkg}/${KORVELANDE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INST
 install(FILES ${_pkg}/${KORVELANDE_APP_ID}.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
-# The manual pages carry the program's version; man reads them compressed.
+# The manual pages carry the program's version and name the README where
+# it is installed (compressed in the package); man reads them compressed.
+if(KORVELANDE_PACKAGE)
+  set(KORVELANDE_README ${CMAKE_INSTALL_FULL_DOCDIR}/README.md.gz)
+else()
+  set(KORVELANDE_README ${CMAKE_INSTALL_FULL_DOCDIR}/README.md)
+endif()
 # gzip -n leaves the name and time out, so that a rebuild gives the same bytes.
 set(_generated "")
 foreach(lang en fr)

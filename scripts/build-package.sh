@@ -16,6 +16,7 @@ ldflags="$(dpkg-buildflags --get LDFLAGS)"
 # The Release flags (-O3) come after Debian's -O2 and win: the package's
 # program runs as fast as the desktop build's.
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DKORVELANDE_TESTS=OFF -DKORVELANDE_PACKAGE=ON \
+  -DCMAKE_INSTALL_PREFIX=/usr \
   -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags"
 cmake --build "$dir" -j "$(nproc)"
 rm -f "$dir"/korvelande_*.deb

@@ -73,9 +73,14 @@ check_contents() {
   [ "$v" = "$VERSION" ] || fail "changelog.gz's last entry is $v, the package $VERSION"
   v="$(grep -o '<release version="[^"]*"' "$ROOT/usr/share/metainfo/$APP_ID.metainfo.xml" | head -n 1 | cut -d'"' -f2)"
   [ "$v" = "$VERSION" ] || fail "the metainfo's last release is $v, the package $VERSION"
+  local f
   for p in usr/share/man/man1/korvelande.1.gz usr/share/man/fr/man1/korvelande.1.gz; do
     zcat "$ROOT/$p" | grep -q "^\.TH KORVELANDE 1 .* \"korvelande $VERSION\"" ||
       fail "/$p does not name version $VERSION: $(zcat "$ROOT/$p" | grep '^\.TH')"
+    # The files a page names are in the package.
+    for f in $(zcat "$ROOT/$p" | sed -n 's|^\.I \(/usr/.*\)|\1|p'); do
+      [ -e "$ROOT$f" ] || fail "/$p names $f, which the package does not hold"
+    done
   done
 }
 
