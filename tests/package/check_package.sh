@@ -23,8 +23,10 @@ set -uo pipefail
 HERE="$(cd "$(dirname "$0")" && pwd)"
 CHECK="${1:-}"
 DEB="${2:-}"
-[ -n "$CHECK" ] && [ -f "$DEB" ] && [ -n "${3:-}" ] ||
-  { echo "usage: $0 CHECK DEB WORKDIR (DEB: '$DEB')" >&2; exit 2; }
+if [ -z "$CHECK" ] || ! [ -f "$DEB" ] || [ -z "${3:-}" ]; then
+  echo "usage: $0 CHECK DEB WORKDIR (DEB: '$DEB')" >&2
+  exit 2
+fi
 DEB="$(realpath "$DEB")"
 WORK="$3/$CHECK"
 rm -rf "$WORK"
@@ -63,7 +65,7 @@ check_contents() {
   done
   # Each PNG is the size its folder names.
   local png size
-  for png in "$ROOT"/usr/share/icons/hicolor/*x*/apps/$APP_ID.png; do
+  for png in "$ROOT"/usr/share/icons/hicolor/*x*/apps/"$APP_ID".png; do
     size="$(basename "$(dirname "$(dirname "$png")")")"
     file -b "$png" | grep -q "PNG image data, ${size/x/ x }," || fail "$png is $(file -b "$png")"
   done
@@ -157,6 +159,7 @@ check_window() {
     cd "$WORK" || exit 1
     # shellcheck source=../e2e/lib.sh
     source "$HERE/../e2e/lib.sh"
+    # shellcheck disable=SC2034 # lib.sh names the artefact folder after it
     E2E_NAME=window
     e2e_init "$bin" "$WORK"
     e2e_start_x 1024x768
@@ -205,6 +208,7 @@ check_depends() {
   # Every package that Depends pulls in, through their own dependencies.
   local closure="$depends" todo="$depends" next
   while [ -n "$todo" ]; do
+    # shellcheck disable=SC2086 # one package name a word
     next="$(dpkg-query -W -f='${Depends}, ${Pre-Depends}\n' $todo 2>/dev/null | depends_names)"
     todo="$(comm -13 <(sort -u <<<"$closure") <(sort -u <<<"$next"))"
     closure="$(sort -u <<<"$closure"$'\n'"$todo")"
@@ -247,12 +251,13 @@ check_depends() {
 SUDO=()
 # as_root CMD...: dpkg as root, waiting while another program holds its lock.
 as_root() {
-  local n out rc
-  for n in $(seq 60); do
+  local out rc
+  for _ in $(seq 60); do
     out="$("${SUDO[@]}" "$@" 2>&1)"
     rc=$?
     grep -q 'lock' <<<"$out" && [ "$rc" -ne 0 ] && { sleep 2; continue; }
     [ -n "$out" ] && printf '%s\n' "$out" >>"$WORK/dpkg.log"
+    [ "$rc" -eq 0 ] || printf '%s\n' "$out" >&2
     return "$rc"
   done
   echo "$out" >&2
