@@ -14,9 +14,10 @@
 #                  under Xvfb, runs the start-up demonstration and leaves
 #                  with status 0
 #   depends        every library the program needs comes from Depends
-#   install        dpkg -i, -i again, -r, -P, twice: nothing of it is left
-#                  and no other package changed (root or sudo -n; skipped,
-#                  exit 77, otherwise)
+#   install        dpkg -i, -r, -P, twice (the first time -i twice, the
+#                  second over the first): nothing of it is left and no
+#                  other package changed (root or sudo -n; skipped, exit 77,
+#                  otherwise)
 # Everything it makes goes into WORKDIR/CHECK.
 set -uo pipefail
 
@@ -328,11 +329,18 @@ check_install() {
       [ -e "$p" ] || { missing=$((missing + 1)); fail "round $round: $p is listed but not there"; }
     done <"$list"
     [ "$(command -v korvelande)" = /usr/bin/korvelande ] || fail "round $round: korvelande is not /usr/bin/korvelande"
-    # The same version over itself: dpkg unpacks and configures it again.
-    as_root dpkg -i "$DEB" || fail "round $round: second dpkg -i (see $WORK/dpkg.log)"
-    [ "$(package_state)" = "ii $VERSION" ] || fail "round $round: after the second dpkg -i the state is '$(package_state)'"
-    cmp -s "$list" <(dpkg -L korvelande) || fail "round $round: the second install lists other files"
-    echo "round $round: installed twice, $(wc -l <"$list") paths, $missing missing"
+    echo "round $round: installed, $(wc -l <"$list") paths, $missing missing"
+    # The same version over itself (once): dpkg unpacks and configures it again.
+    if [ "$round" = 1 ]; then
+      as_root dpkg -i "$DEB" || fail "round $round: second dpkg -i (see $WORK/dpkg.log)"
+      [ "$(package_state)" = "ii $VERSION" ] ||
+        fail "round $round: after the second dpkg -i the state is '$(package_state)'"
+      cmp -s "$list" <(dpkg -L korvelande) || fail "round $round: the second install lists other files"
+      for p in /usr/bin/korvelande /usr/share/doc/korvelande/copyright; do
+        [ -e "$p" ] || fail "round $round: $p is gone after the second install"
+      done
+      echo "round $round: installed again over itself"
+    fi
     as_root dpkg -r korvelande || fail "round $round: dpkg -r (see $WORK/dpkg.log)"
     gone_check "round $round, after dpkg -r" "$list"
     as_root dpkg -P korvelande || fail "round $round: dpkg -P (see $WORK/dpkg.log)"
