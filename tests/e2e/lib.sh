@@ -101,7 +101,11 @@ e2e_start_x() {
       ;;
     fluxbox)
       # Its first start writes a configuration into $HOME: a private one.
-      mkdir -p "$E2E_ART/fluxbox-home"
+      # Debian's style sets a wallpaper through fbsetbg, and where the
+      # setter it finds fails on Xvfb (ImageMagick's display does here) a
+      # message window pops up and takes the keyboard focus: no wallpaper.
+      mkdir -p "$E2E_ART/fluxbox-home/.fluxbox"
+      echo 'background: none' >"$E2E_ART/fluxbox-home/.fluxbox/overlay"
       HOME="$E2E_ART/fluxbox-home" timeout -k 5 "$E2E_LIFETIME" fluxbox >"$E2E_ART/fluxbox.log" 2>&1 &
       ;;
     *) e2e_fail "unknown window manager '$wm'" ;;
