@@ -66,7 +66,6 @@ void selectAndShow(int slot, int componentMode, int key) {
   if (selectSlot(slot, componentMode, key)) {
     MeasureWaveSet(sim.setBase, sim.setBase + 11);
     DrawWaveBoxes(sim.setBase, sim.setBase + 11, sim.gmode != 0);
-    currentDrawnSlot = slot;
   }
   ShowHalfPeriods();
 }

@@ -12,7 +12,7 @@
 
 #include "core/sim_state.h"
 
-// Frames, as drawClocks and the helpers below number them.
+// Frames, as the functions below and the clock drawing number them.
 constexpr int CLOCK_FRAME_S0 = 0;
 constexpr int CLOCK_FRAME_S1 = 1;
 constexpr int CLOCK_FRAME_S2 = 2;

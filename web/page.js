@@ -141,7 +141,6 @@
 
   // --- pointer ---------------------------------------------------------------
   let holding = false;      // the program holds the pointer where it warps it
-  let lockGivenUp = false;  // refused or left by the user during this hold
   let releasing = false;    // the page itself leaves the lock
   function locked() {
     return document.pointerLockElement === canvas;
@@ -162,14 +161,12 @@
     if (holding || locked()) {
       px = clampX(px + (e.movementX || 0));
       py = clampY(py + (e.movementY || 0));
-      inside = true;
-      push(MOTION, 0, px, py, kbstat(e));
-      return true;
+    } else {
+      const [x, y] = canvasPoint(e);
+      if (!overCanvas(x, y)) return false;
+      px = x;
+      py = y;
     }
-    const [x, y] = canvasPoint(e);
-    if (!overCanvas(x, y)) return false;
-    px = x;
-    py = y;
     inside = true;
     push(MOTION, 0, px, py, kbstat(e));
     return true;
@@ -355,7 +352,6 @@
     // The browser left the lock: the user pressed Escape (which the browser
     // may keep for itself) or the page lost the focus. The rest of this
     // hold goes on with the hand's relative motion.
-    lockGivenUp = true;
     setTimeout(() => {
       if (document.hasFocus() && !document.hidden &&
           performance.now() - lastEscapeKey > 300) {
@@ -363,7 +359,6 @@
       }
     }, 60);
   });
-  document.addEventListener('pointerlockerror', () => { lockGivenUp = true; });
 
   // --- the page's buttons ----------------------------------------------------
   const BUTTON_KEYS = {
@@ -515,14 +510,12 @@
     holdPointer(on) {
       holding = on;
       if (on) {
-        lockGivenUp = false;
+        // A refused lock leaves the hold to the hand's relative motion.
         if (!locked()) {
           try {
             const p = canvas.requestPointerLock();
-            if (p && p.catch) p.catch(() => { lockGivenUp = true; });
-          } catch (err) {
-            lockGivenUp = true;
-          }
+            if (p && p.catch) p.catch(() => {});
+          } catch (err) { /* no pointer lock here */ }
         }
       } else if (locked()) {
         releasing = true;

@@ -250,16 +250,16 @@ e2e_wait_exit() {
   done
 }
 
-# e2e_quit_by_question [WHAT]: leaves the usual way, Escape and then 'y' to
-# the exit question, and fails unless the program ends with status 0; WHAT
-# prefixes the message.
+# e2e_quit_by_question [WHAT] [ANSWER]: leaves the usual way, Escape and then
+# ANSWER ('y', or Escape, which answers yes too) to the exit question, and
+# fails unless the program ends with status 0; WHAT prefixes the message.
 e2e_quit_by_question() {
-  local what="${1:+$1: }"
+  local what="${1:+$1: }" answer="${2:-y}"
   xdotool key Escape
   sleep 0.3
-  xdotool key y
+  xdotool key "$answer"
   e2e_wait_exit 15
-  [ "$E2E_STATUS" = 0 ] || e2e_fail "${what}exit status after Escape y: $E2E_STATUS"
+  [ "$E2E_STATUS" = 0 ] || e2e_fail "${what}exit status after Escape $answer: $E2E_STATUS"
 }
 
 # e2e_text SHOT X Y CELLS [--font 8|16] [--fg R,G,B]: the text that CELLS

@@ -74,11 +74,7 @@ for i in $(seq "$STARTS"); do
   else
     outcome=shown
     e2e_wait_demo $BW $BH $TOP "$E2E_ART/demo.png"
-    xdotool key Escape
-    sleep 0.3
-    xdotool key Escape
-    e2e_wait_exit 15
-    [ "$E2E_STATUS" = 0 ] || e2e_fail "start $i: exit status after Escape Escape: $E2E_STATUS"
+    e2e_quit_by_question "start $i" Escape
     [ -s "$E2E_ERR" ] && e2e_fail "start $i: the program wrote to its error stream"
   fi
   forget "$E2E_PROG_PID"

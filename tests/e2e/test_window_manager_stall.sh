@@ -31,11 +31,7 @@ e2e_log "lazy window manager: $requests map requests, window shown at $E2E_CX,$E
 [ "$requests" -ge 2 ] || e2e_fail "the window showed after $requests map request(s); the lazy window manager maps only when a second event comes"
 [ "$E2E_CX $E2E_CY" = "0 0" ] || e2e_fail "the borderless window is at $E2E_CX,$E2E_CY, not 0,0"
 e2e_wait_demo 100 50 392 "$E2E_ART/lazy-after-demo.png"
-xdotool key Escape
-sleep 0.3
-xdotool key Escape
-e2e_wait_exit 15
-[ "$E2E_STATUS" = 0 ] || e2e_fail "lazy: exit status after Escape Escape: $E2E_STATUS"
+e2e_quit_by_question lazy Escape
 [ -s "$E2E_ERR" ] && e2e_fail "lazy: the program wrote to its error stream"
 kill "$E2E_WM_PID"
 wait "$E2E_WM_PID" 2>/dev/null

@@ -182,8 +182,10 @@ export function decodePng(buf) {
 // Points of the 8x16 cell at (x, y) that contradict glyph ch drawn in fg
 // over bg: a glyph point that is not fg, or a blank point that is neither fg
 // nor bg (a trace of the fg colour may cross the cell).
+let font8x16 = null;
 export function glyphMismatch(img, x, y, ch, fg, bg) {
-  const font = zlib.gunzipSync(fs.readFileSync('/usr/share/consolefonts/default8x16.psf.gz'));
+  font8x16 ??= zlib.gunzipSync(fs.readFileSync('/usr/share/consolefonts/default8x16.psf.gz'));
+  const font = font8x16;
   const code = ch.charCodeAt(0);
   const same = (p, c) => p[0] === c[0] && p[1] === c[1] && p[2] === c[2];
   let bad = 0;
@@ -439,7 +441,6 @@ class WebTest {
     return st ? st.passes : NaN;
   }
 }
-
 
 // Where the read-outs and small boxes of the control panel stand, from a
 // mode's box size and panel top (the desktop tests' arithmetic).

@@ -48,8 +48,6 @@ void dumpFrame(long pass) {
   std::puts(line.c_str());
 }
 
-void afterUserPass(rnduser::User& user);
-
 void afterPass(long pass) {
   // Full precision: the two builds must agree on the state to the last bit,
   // only the pictures may differ by a rounding.
