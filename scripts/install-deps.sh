@@ -9,7 +9,9 @@ export DEBIAN_FRONTEND=noninteractive  # console-data asks for a keymap otherwis
 run_packages=(build-essential cmake g++ libsdl2-dev console-data)
 test_packages=("${run_packages[@]}" libgtest-dev googletest libbenchmark-dev
                xvfb xauth xdotool x11-utils x11-xserver-utils x11-xkb-utils x11-apps imagemagick
-               openbox fluxbox wmctrl python3)
+               openbox fluxbox wmctrl python3
+               # the end-to-end tests' diagnosis of a stalled program holds its threads' stacks
+               gdb)
 # The browser build adds Debian's Emscripten (which brings Python, the page's
 # server) to `run` (cmake, the host compiler for the font converter, the
 # console fonts).
