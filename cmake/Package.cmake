@@ -157,6 +157,16 @@ foreach(check contents lintian desktop-entry appstream manual-pages window depen
                    ${CMAKE_BINARY_DIR}/package-checks)
   set_tests_properties(package.${check} PROPERTIES LABELS package TIMEOUT 300 SKIP_RETURN_CODE 77)
 endforeach()
+# The tests of the check script itself (tests/package/test_*.sh DEB), on the
+# same package.
+file(GLOB _package_tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/package/test_*.sh)
+foreach(script ${_package_tests})
+  get_filename_component(name ${script} NAME_WE)
+  add_test(NAME package.${name} COMMAND bash ${script} ${KORVELANDE_DEB})
+  set_tests_properties(package.${name} PROPERTIES LABELS package TIMEOUT 300 SKIP_RETURN_CODE 77
+                       COST 90 RESOURCE_LOCK korvelande_dpkg)
+endforeach()
 # The slowest first (four installs and two removals with their triggers),
-# so that the others run beside it.
-set_tests_properties(package.install PROPERTIES COST 100)
+# so that the others run beside it. The machine has one dpkg and one /usr:
+# what installs the package or puts files where it goes runs alone.
+set_tests_properties(package.install PROPERTIES COST 100 RESOURCE_LOCK korvelande_dpkg)

@@ -15,24 +15,42 @@
 #                  with status 0
 #   depends        every library the program needs comes from Depends
 #   install        dpkg -i, -r, -P, twice (the first time -i twice, the
-#                  second over the first): nothing of it is left and no
-#                  other package changed (root or sudo -n; skipped, exit 77,
-#                  otherwise)
-# Everything it makes goes into WORKDIR/CHECK.
+#                  second over the first): nothing of the package's own is
+#                  left and no other package changed (root or sudo -n).
+#                  Skipped (exit 77, the reason on one line) when the
+#                  machine has korvelande already: as a package, at any
+#                  path the package ships (installed by hand: dpkg would
+#                  take it over and the purge remove it), or on PATH
+# Everything it makes goes into WORKDIR/CHECK; a run removes what an earlier
+# one made there, and nothing else.
 set -uo pipefail
 
 HERE="$(cd "$(dirname "$0")" && pwd)"
 CHECK="${1:-}"
 DEB="${2:-}"
+CHECKS="contents lintian desktop-entry appstream manual-pages window depends install"
 if [ -z "$CHECK" ] || ! [ -f "$DEB" ] || [ -z "${3:-}" ]; then
-  echo "usage: $0 CHECK DEB WORKDIR (DEB: '$DEB')" >&2
+  echo "usage: $0 CHECK DEB WORKDIR (CHECK: one of $CHECKS; DEB: '$DEB')" >&2
+  exit 2
+fi
+# The check's name becomes a folder: a name that is not a check (a typing
+# error, a path) touches nothing.
+known=0
+for c in $CHECKS; do [ "$c" = "$CHECK" ] && known=1; done
+if [ "$known" = 0 ]; then
+  echo "unknown check '$CHECK' (one of $CHECKS)" >&2
   exit 2
 fi
 DEB="$(realpath "$DEB")"
 WORK="$3/$CHECK"
-rm -rf "$WORK"
-mkdir -p "$WORK"
 ROOT="$WORK/root"
+mkdir -p "$WORK" || exit 2
+# What the checks write into WORK (the window check's folder is e2e/lib.sh's,
+# which clears it itself).
+for made in root lintian.txt lintian.err en.txt fr.txt dpkg.log before.txt after.txt changed.txt \
+  files.txt shipped.txt created-dirs.txt names-before.txt names-after.txt; do
+  rm -rf "${WORK:?}/$made"
+done
 failures=0
 
 fail() {
@@ -270,37 +288,84 @@ package_state() { dpkg-query -W -f='${db:Status-Abbrev}${Version}' korvelande 2>
 # Every package of the machine with its version and state.
 machine_packages() { dpkg-query -W -f='${binary:Package} ${Version} ${db:Status-Abbrev}\n' | sort; }
 
-# gone_check WHEN LISTFILE [purged]: nothing the package installed is left, but for
-# directories that other packages hold too; dpkg -S knows none of its files.
+# The package's files and symlinks (dpkg-deb -c without the directories) and
+# its directories, one a line, from the unpacked package.
+shipped_paths() { (cd "$ROOT" && find . -mindepth 1 ! -type d) | sed 's|^\.||' | sort; }
+shipped_dirs() { (cd "$ROOT" && find . -mindepth 1 -type d) | sed 's|^\.||' | sort; }
+
+# The paths named after the program where a package, its scripts or a
+# trigger could leave one.
+named_paths() { find /etc /usr /var/lib/dpkg/info -name '*korvelande*' 2>/dev/null | sort; }
+
+# One line saying why the machine has korvelande already, or nothing. dpkg
+# takes over a file that no package holds without a word, and the purge then
+# removes it: a program installed by hand over the package's paths would be
+# gone. A korvelande elsewhere on PATH would be the one that runs.
+present_reason() {
+  local state p
+  state="$(package_state)"
+  if [ -n "$state" ] && [ "${state:0:2}" != un ]; then
+    echo "korvelande is on this machine already as a package ($state): the check would purge it;" \
+      "remove it first (sudo apt purge korvelande) to run the check"
+    return
+  fi
+  while IFS= read -r p; do
+    if [ -e "$p" ] || [ -L "$p" ]; then
+      echo "$p exists already (installed by hand?): the check would take it over and remove it"
+      return
+    fi
+  done <"$WORK/shipped.txt"
+  p="$(type -P korvelande)"
+  [ -z "$p" ] || echo "$p is on PATH (installed by hand?): the check could not tell it from the package's program"
+}
+
+# gone_check WHEN LISTFILE [purged]: nothing of the package's own is left: none
+# of its files, none of the directories it created (unless another package
+# holds one now); dpkg -S knows none of its files. The directories that were
+# there before it (/usr/share/man/man1, ...) are not its own and stay. Once
+# purged, nothing named after the program appeared under /etc, /usr or dpkg's
+# scripts, and nothing of that name that was there before (a copy installed
+# elsewhere, /usr/local/...) went.
 gone_check() {
-  local when="$1" list="$2" p dirs=() orphans before="$failures"
+  local when="$1" list="$2" p dirs=() shared=0 orphans before="$failures"
   while IFS= read -r p; do
     [ "$p" = /. ] && continue
     if [ -d "$p" ] && ! [ -L "$p" ]; then
-      dirs+=("$p")
+      if grep -qxF -- "$p" "$WORK/created-dirs.txt"; then dirs+=("$p"); else shared=$((shared + 1)); fi
     elif [ -e "$p" ] || [ -L "$p" ]; then
       fail "$when: $p is left"
     fi
   done <"$list"
-  # One dpkg -S for all the directories left: those it finds no package for.
+  # One dpkg -S for all the directories it created that are left: those it
+  # finds no package for.
   if [ ${#dirs[@]} -gt 0 ]; then
     orphans="$(dpkg -S "${dirs[@]}" 2>&1 >/dev/null | sed -n 's/^dpkg-query: no path found matching pattern //p')"
-    [ -z "$orphans" ] || fail "$when: directories left that no package holds: $orphans"
+    [ -z "$orphans" ] || fail "$when: directories it created are left, and no package holds them: $orphans"
   fi
   p="$(dpkg -S '*korvelande*' 2>/dev/null)"
   [ -z "$p" ] || fail "$when: dpkg -S still finds: $p"
   p="$(package_state)"
   [ -z "$p" ] || [ "${p:0:2}" = un ] || fail "$when: the package's state is '$p'"
-  # Once purged, nor anything of its name that a script or a trigger made.
   if [ "${3:-}" = purged ]; then
-    p="$(find /etc /usr /var/lib/dpkg/info -name '*korvelande*' 2>/dev/null | head)"
+    named_paths >"$WORK/names-after.txt"
+    p="$(comm -13 "$WORK/names-before.txt" "$WORK/names-after.txt" | head)"
     [ -z "$p" ] || fail "$when: left: $p"
+    p="$(comm -23 "$WORK/names-before.txt" "$WORK/names-after.txt" | head)"
+    [ -z "$p" ] || fail "$when: gone, though the package did not put it there: $p"
   fi
   [ "$failures" -eq "$before" ] &&
-    echo "$when: nothing left (${#dirs[@]} shared directories stay with their packages)"
+    echo "$when: nothing left ($shared directories that were there before stay)"
 }
 
 check_install() {
+  unpack
+  shipped_paths >"$WORK/shipped.txt"
+  local reason
+  reason="$(present_reason)"
+  if [ -n "$reason" ]; then
+    echo "SKIPPED: $reason"
+    exit 77
+  fi
   if [ "$(id -u)" -ne 0 ]; then
     if command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
       SUDO=(sudo -n)
@@ -309,13 +374,12 @@ check_install() {
       exit 77
     fi
   fi
-  local state
-  state="$(package_state)"
-  if [ -n "$state" ] && [ "${state:0:2}" != "un" ]; then
-    echo "SKIPPED: korvelande is on this machine already ($state); this check installs and" \
-      "purges it: remove it first (sudo apt purge korvelande) to run it"
-    exit 77
-  fi
+  # The package's own directories are those it is about to create.
+  local d
+  while IFS= read -r d; do
+    [ -e "$d" ] || [ -L "$d" ] || echo "$d"
+  done < <(shipped_dirs) >"$WORK/created-dirs.txt"
+  named_paths >"$WORK/names-before.txt"
   machine_packages >"$WORK/before.txt"
   # Whatever happens below, the machine is left without the package.
   trap 'as_root dpkg --purge korvelande >/dev/null 2>&1' EXIT
@@ -351,15 +415,7 @@ check_install() {
     fail "other packages changed: $(cat "$WORK/changed.txt")"
 }
 
-case "$CHECK" in
-  contents | lintian | desktop-entry | appstream | manual-pages | window | depends | install)
-    "check_${CHECK//-/_}"
-    ;;
-  *)
-    echo "unknown check '$CHECK'" >&2
-    exit 2
-    ;;
-esac
+"check_${CHECK//-/_}"
 
 if [ "$failures" -gt 0 ]; then
   echo "$CHECK: $failures failed" >&2
