@@ -454,6 +454,10 @@ void dispatch(int& key) {
   if (key == GrKey_Escape) exitQuestion(key);
 }
 
+bool keyWaitsInPass(int key) {
+  return key == GrKey_Escape || key == '*' || key == 'f' || (key >= GrKey_F1 && key <= GrKey_F6);
+}
+
 void rightClick(int& key) {
   const int x = inputEvent.x, y = inputEvent.y;
   const int i = currentWaveBox();

@@ -11,3 +11,7 @@ void dispatch(int& key);
 // Right button pressed (before dispatch): marks the current wave, or starts
 // the twins' return by making the key '/'.
 void rightClick(int& key);
+// Whether the command of key waits inside the pass (the exit question, the
+// settings dialog, the wave editor, a mode switch), so that the window may
+// present the screen before the pass ends.
+bool keyWaitsInPass(int key);

@@ -1,7 +1,9 @@
 #include "app/main_loop.h"
 
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
+#include <type_traits>
 
 #include "app/dispatch.h"
 #include "core/clocks.h"
@@ -33,6 +35,40 @@ constexpr int TWINS_BOX = 62;
 
 int dispatchedKey = -1;
 bool shutDownDone = false;
+bool drawEveryPass = false;
+
+// The state the animation on the screen was drawn from, while no key has
+// been handled since: a key may change what drawing reads beyond the state
+// (the wave tables, the mode, the editor's grid or the exit question left on
+// the screen). A pass whose state is the same draws nothing: its picture is
+// on the screen already.
+SimState shownState;
+bool shownStateValid = false;
+// The state at the start of a pass that did not draw, for a key whose
+// command lets the window present before the pass ends.
+SimState passStartState;
+
+static_assert(std::is_trivially_copyable_v<SimState>, "states are compared byte for byte");
+
+bool sameAsShown() {
+  return shownStateValid && std::memcmp(&sim, &shownState, sizeof sim) == 0;
+}
+
+void drawShownFrame() {
+  drawFrame();
+  if (sim.nClocks != 0 && sim.gmode != 0) drawRedPointDistances();
+}
+
+// The picture of the pass start, for a pass that skipped drawing and now
+// handles a key that presents: drawn from that state, as the pass would
+// have drawn it, and the state of now kept.
+void drawPassStartFrame() {
+  static SimState now;
+  now = sim;
+  sim = passStartState;
+  drawShownFrame();
+  sim = now;
+}
 
 // The pacing clock: milliseconds * 1000, held in 32 bits; it wraps about
 // every 71 minutes, which the difference below tolerates.
@@ -104,6 +140,7 @@ void startUp() {
   sim = SimState{};
   shutDownDone = false;
   dispatchedKey = -1;
+  shownStateValid = false;
 
   FitModesToScreen();
   for (int k = 0; k < 5; ++k) sim.modeDtRatio[k] = MODE_DT_RATIO[k];
@@ -150,8 +187,39 @@ void startUp() {
 }
 
 bool mainLoopPass() {
-  drawFrame();
-  if (sim.nClocks != 0 && sim.gmode != 0) drawRedPointDistances();
+  // The scroll of follow mode and the drawn tables the curves read belong to
+  // the pass, drawn or not.
+  if (animContext != nullptr) {
+    currentDrawnSlot = sim.slot;
+    followAdjust();
+  }
+  // At dly 0 each pass is a picture. Otherwise a pass draws only a picture
+  // that the window will show, and holds the presents while its screen is
+  // older than its state. The decision does not depend on drawEveryPass, so
+  // that both ways present the same pictures at the same moments.
+  bool draw = true;
+  bool hold = false;
+  if (sim.dly > 0) {
+    if (sameAsShown()) {
+      draw = false;
+    } else if (!GrFrameDue()) {
+      draw = false;
+      hold = true;
+    }
+  }
+  if (draw) {
+    drawShownFrame();
+  } else if (drawEveryPass) {
+    const bool changed = GrScreenChanged();
+    drawShownFrame();
+    GrSetScreenChanged(changed);
+  }
+  if (draw) {
+    shownState = sim;
+    shownStateValid = true;
+  }
+  if (hold) passStartState = sim;
+  GrHoldPresents(hold);
 
   if (sim.twinsReturn) {
     const MovingFrame& s1 = sim.S1;
@@ -164,6 +232,10 @@ bool mainLoopPass() {
 
   GrMouseGetEventT(GR_M_EVENT, &inputEvent, 0);
   int key = keyOfPass();
+
+  if (hold && keyWaitsInPass(key)) drawPassStartFrame();
+  GrHoldPresents(false);
+  if (key != -1) shownStateValid = false;
 
   dispatchedKey = key;
   dispatch(key);
@@ -180,6 +252,10 @@ void shutDown() {
   if (shutDownDone) return;
   shutDownDone = true;
   GrMouseUnInit();
+}
+
+void setDrawEveryPass(bool every) {
+  drawEveryPass = every;
 }
 
 int lastDispatchedKey() {

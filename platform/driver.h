@@ -56,6 +56,9 @@ class Driver {
   virtual void sleepMs(int ms) = 0;
   // Shortest interval between two presents.
   virtual int refreshIntervalMs() = 0;
+  // Whether a present now would reach the display: by default once a refresh
+  // interval has passed since the last one (sinceLastMs).
+  virtual bool frameDue(std::int64_t sinceLastMs) { return sinceLastMs >= refreshIntervalMs(); }
   virtual bool hasMouse() = 0;
   // False while nothing of the window can be seen (iconified, unmapped):
   // nothing is presented then. A driver whose window comes back asks for a

@@ -282,6 +282,22 @@ std::int64_t GrClockMs();
 // Sleeps n ms; the window stays served (input queued, picture presented).
 void GrSleep(int ms);
 
+// Whether a frame drawn now would be shown: the window can be seen and a
+// display refresh has passed since the last present (or the window asks for
+// a fresh picture, uncovered, restored or just opened). Without a window it
+// is always true. A loop that draws only due frames holds the presents while
+// its screen is not drawn afresh (GrHoldPresents), so that a picture older
+// than the loop's current pass is never shown.
+bool GrFrameDue();
+// true: nothing is presented (input is still served) until released with
+// false; a present asked for meanwhile waits for the release.
+void GrHoldPresents(bool hold);
+// Whether the screen was drawn on since the window last looked at it; a
+// drawing that the window is not meant to see (the replays' draw on every
+// pass) puts the flag back, so that the window's schedule stays the same.
+bool GrScreenChanged();
+void GrSetScreenChanged(bool changed);
+
 // Console output of CP437 text, converted to UTF-8 when the terminal's locale
 // asks for it; every call reaches the terminal at once.
 void GrConsoleWrite(const char* bytes, std::size_t n);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <utility>
 
@@ -41,6 +42,7 @@ struct MemState {
   int winX = 0, winY = 0, winW = 0, winH = 0;
   std::string winTitle;
   int presents = 0;
+  std::uint64_t presentsDigest = 0;   // of every present so far, in order
   std::vector<std::uint32_t> pixels;  // converted on demand from the kept frame
   std::vector<std::uint8_t> shownFrame;
   int shownW = 0, shownH = 0;
@@ -87,6 +89,30 @@ class MemoryDriver final : public gr_internal::Driver, public MemState {
     shownCursor = cursor;
     converted = false;
     ++presents;
+    digestPresent();
+  }
+
+  void digestPresent() {
+    std::uint64_t h = presentsDigest ^ 1469598103934665603ull;
+    auto mix = [&h](std::uint64_t v) {
+      h ^= v;
+      h *= 1099511628211ull;
+      h ^= h >> 29;
+    };
+    mix(static_cast<std::uint64_t>(shownW) << 32 | static_cast<std::uint32_t>(shownH));
+    const std::size_t n = shownFrame.size();
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      std::uint64_t v;
+      std::memcpy(&v, shownFrame.data() + i, sizeof v);
+      mix(v);
+    }
+    for (; i < n; ++i) mix(shownFrame[i]);
+    for (const std::uint32_t c : shownPalette) mix(c);
+    mix(shownCursor.shown ? 1u + (static_cast<std::uint64_t>(shownCursor.x) << 8) +
+                                (static_cast<std::uint64_t>(shownCursor.y) << 32)
+                          : 0u);
+    presentsDigest = h;
   }
 
   const std::vector<std::uint32_t>& presentedPixels() {
@@ -305,6 +331,9 @@ std::string title() {
 }
 int presentCount() {
   return drv().presents;
+}
+std::uint64_t presentsDigest() {
+  return drv().presentsDigest;
 }
 const std::vector<std::uint32_t>& presented() {
   return drv().presentedPixels();

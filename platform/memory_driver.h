@@ -62,6 +62,9 @@ int windowW();
 int windowH();
 std::string title();
 int presentCount();
+// A digest of every present so far in order (frame, palette and pointer of
+// each): two runs that presented the same pictures have the same digest.
+std::uint64_t presentsDigest();
 // ARGB pixels of the last present, windowW() * windowH(), pointer included.
 const std::vector<std::uint32_t>& presented();
 // The system pointer, where the last warp put it.

@@ -22,6 +22,7 @@ namespace {
 Driver* g_driver = nullptr;
 bool g_windowOpen = false;
 bool g_presentRequested = false;
+bool g_presentsHeld = false;  // GrHoldPresents
 CursorState g_lastCursor;
 std::uint32_t g_lastPalette[256];        // palette of the last present
 std::vector<std::uint8_t> g_shownFrame;  // the screen as last presented
@@ -60,6 +61,7 @@ void setDriver(Driver* d) {
   // A new driver has no window yet: its first one gets the first title.
   g_driver = d;
   g_windowOpen = false;
+  g_presentsHeld = false;
   windowTitle() = "KORVELANDE R.V.";
 }
 
@@ -79,6 +81,8 @@ void serviceWindow() {
   if (!l.modeSet || !g_windowOpen) return;
   // Nothing is sent to a window nobody sees; it asks again when shown.
   if (!d.showing()) return;
+  // The program's screen is not its latest picture yet.
+  if (g_presentsHeld) return;
   const CursorState cursor = cursorState();
   // A palette change alone also changes the picture.
   const bool paletteChanged = std::memcmp(g_lastPalette, l.palette, sizeof g_lastPalette) != 0;
@@ -148,6 +152,28 @@ void GrDesktopSize(int* w, int* h) {
   gr_internal::driver().desktopSize(&dw, &dh);
   if (w) *w = dw;
   if (h) *h = dh;
+}
+
+bool GrFrameDue() {
+  using namespace gr_internal;
+  const LayerState& l = layer();
+  if (!l.modeSet || !g_windowOpen) return true;
+  Driver& d = driver();
+  if (!d.showing()) return false;
+  if (g_presentRequested) return true;
+  return d.frameDue(d.nowMs() - l.lastPresentMs);
+}
+
+void GrHoldPresents(bool hold) {
+  gr_internal::g_presentsHeld = hold;
+}
+
+bool GrScreenChanged() {
+  return gr_internal::layer().screenDirty;
+}
+
+void GrSetScreenChanged(bool changed) {
+  gr_internal::layer().screenDirty = changed;
 }
 
 std::int64_t GrClockMs() {

@@ -168,8 +168,6 @@ void drawFrame() {
   GrSetContext(animContext);
   GrClearContext(sim.animBackground);
 
-  currentDrawnSlot = sim.slot;
-  followAdjust();
   const bool s2 = sim.s2Shown != 0;
   const StringToDraw s0 = restString();
   const StringToDraw s1 = movingString(sim.S1, sim.yS1);

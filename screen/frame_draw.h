@@ -15,5 +15,7 @@ constexpr int MAX_STRING_WIDTHS = 512;
 // Draws S2 (when shown), S1 and S0 with their rest lines, ticks, red points,
 // labels and clocks into animContext, then copies it to the screen in one
 // bit-block transfer and leaves the screen as the current context. Does
-// nothing before the first mode switch.
+// nothing before the first mode switch. Reads the state and changes none of
+// it (a pass may skip drawing): the pass sets currentDrawnSlot and the
+// follow-mode scroll before.
 void drawFrame();

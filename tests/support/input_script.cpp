@@ -240,8 +240,9 @@ bool load(const std::string& path, std::vector<Action>* out, std::string* error)
 }
 
 Result play(const std::vector<Action>& actions, int w, int h, long maxPasses,
-            void (*afterPass)(long pass)) {
+            void (*afterPass)(long pass), bool drawEveryPass) {
   Result r;
+  setDrawEveryPass(drawEveryPass);
   std::string console;
   memdrv::use(w, h);
   gr_console::captureInto(&console);
@@ -260,6 +261,8 @@ Result play(const std::vector<Action>& actions, int w, int h, long maxPasses,
     const bool running = mainLoopPass();
     ++r.seen.passes;
     r.checksums.push_back(rnduser::screenChecksum());
+    r.states.push_back(rnduser::stateDigest());
+    r.presents.push_back(rnduser::presentsRecord());
     observe(r.seen);
     if (afterPass) afterPass(r.seen.passes);
     if (running && lastDispatchedKey() == GrKey_Escape) ++r.seen.escapesAnswered;
@@ -307,8 +310,7 @@ bool readAll(int fd, void* data, std::size_t n) {
 
 }  // namespace
 
-bool playInChild(const std::vector<Action>& actions, int w, int h, long maxPasses, Result* out,
-                 std::string* error) {
+bool runInChild(const std::function<void(Result*)>& f, Result* out, std::string* error) {
   int fds[2];
   if (pipe(fds) != 0) {
     *error = "pipe failed";
@@ -321,19 +323,26 @@ bool playInChild(const std::vector<Action>& actions, int w, int h, long maxPasse
   }
   if (pid == 0) {
     close(fds[0]);
-    const Result r = play(actions, w, h, maxPasses);
-    const std::uint64_t n = r.checksums.size();
-    const bool ok = writeAll(fds[1], &r.seen, sizeof r.seen) && writeAll(fds[1], &n, sizeof n) &&
-                    writeAll(fds[1], r.checksums.data(), n * sizeof(std::uint64_t));
+    Result r;
+    f(&r);
+    bool ok = writeAll(fds[1], &r.seen, sizeof r.seen);
+    for (const std::vector<std::uint64_t>* v : {&r.checksums, &r.states, &r.presents}) {
+      const std::uint64_t n = v->size();
+      ok = ok && writeAll(fds[1], &n, sizeof n) &&
+           writeAll(fds[1], v->data(), n * sizeof(std::uint64_t));
+    }
     close(fds[1]);
     _exit(ok ? 0 : 3);  // no exit handlers: the parent's test framework stays the parent's
   }
   close(fds[1]);
-  std::uint64_t n = 0;
-  bool ok = readAll(fds[0], &out->seen, sizeof out->seen) && readAll(fds[0], &n, sizeof n);
-  if (ok) {
-    out->checksums.resize(n);
-    ok = readAll(fds[0], out->checksums.data(), n * sizeof(std::uint64_t));
+  bool ok = readAll(fds[0], &out->seen, sizeof out->seen);
+  for (std::vector<std::uint64_t>* v : {&out->checksums, &out->states, &out->presents}) {
+    std::uint64_t n = 0;
+    ok = ok && readAll(fds[0], &n, sizeof n);
+    if (ok) {
+      v->resize(n);
+      ok = readAll(fds[0], v->data(), n * sizeof(std::uint64_t));
+    }
   }
   close(fds[0]);
   int status = 0;
@@ -343,6 +352,12 @@ bool playInChild(const std::vector<Action>& actions, int w, int h, long maxPasse
     return false;
   }
   return true;
+}
+
+bool playInChild(const std::vector<Action>& actions, int w, int h, long maxPasses, Result* out,
+                 std::string* error, bool drawEveryPass) {
+  return runInChild([&](Result* r) { *r = play(actions, w, h, maxPasses, nullptr, drawEveryPass); },
+                    out, error);
 }
 
 }  // namespace script

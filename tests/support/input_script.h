@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,8 @@ struct Seen {
 
 struct Result {
   std::vector<std::uint64_t> checksums;  // screen and palette after every pass
+  std::vector<std::uint64_t> states;     // the simulation record after every pass
+  std::vector<std::uint64_t> presents;   // every present so far (count and pictures), per pass
   Seen seen;
 };
 
@@ -62,12 +65,18 @@ struct Result {
 // the clock advancing 1 ms before every pass besides the program's own
 // sleeps, until the program ends or maxPasses. Console output is captured.
 // afterPass, when given, is called after every pass with its number.
+// drawEveryPass: every pass draws its frame, shown or not (setDrawEveryPass).
 Result play(const std::vector<Action>& actions, int w, int h, long maxPasses,
-            void (*afterPass)(long pass) = nullptr);
+            void (*afterPass)(long pass) = nullptr, bool drawEveryPass = false);
 
 // play() in a child process of its own, so that every run starts from a
 // fresh program; false with *error if the child failed.
 bool playInChild(const std::vector<Action>& actions, int w, int h, long maxPasses, Result* out,
-                 std::string* error);
+                 std::string* error, bool drawEveryPass = false);
+
+// Runs f in a child process of its own and hands back what it put in the
+// three per-pass records of a Result (checksums, states, presents) and its
+// Seen; false with *error if the child failed.
+bool runInChild(const std::function<void(Result*)>& f, Result* out, std::string* error);
 
 }  // namespace script

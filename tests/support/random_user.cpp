@@ -401,6 +401,21 @@ bool checkInvariants(std::string* why) {
   return true;
 }
 
+std::uint64_t stateDigest() {
+  std::uint64_t h = 1469598103934665603ull;
+  unsigned char bytes[sizeof sim];
+  std::memcpy(bytes, &sim, sizeof sim);
+  for (const unsigned char b : bytes) {
+    h ^= b;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+std::uint64_t presentsRecord() {
+  return memdrv::presentsDigest() * 31 + static_cast<std::uint64_t>(memdrv::presentCount());
+}
+
 std::uint64_t screenChecksum() {
   const GrContext* s = GrScreenContext();
   std::uint64_t h = 1469598103934665603ull;

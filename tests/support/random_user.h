@@ -69,6 +69,10 @@ bool checkInvariants(std::string* why);
 
 // Checksum of the screen frame buffer (size and pixels) and the palette.
 std::uint64_t screenChecksum();
+// Digest of the simulation record, byte for byte.
+std::uint64_t stateDigest();
+// The presents so far: their count and the digest of their pictures.
+std::uint64_t presentsRecord();
 
 // Resident set size in kB, from /proc/self/statm.
 long residentKb();

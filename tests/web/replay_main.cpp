@@ -2,10 +2,13 @@
 // driver and prints one line a pass: the pass, the screen checksum of the
 // replay test and the state the pass left. Built natively and for the
 // browser, so that test_replay.mjs can hold the two runs side by side.
-//   korvelande_replay <script> [--size WxH] [--dump P,P,...]
-//   korvelande_replay --random SEED PASSES [--size WxH]
+//   korvelande_replay <script> [--size WxH] [--dump P,P,...] [--draw-every-pass]
+//   korvelande_replay --random SEED PASSES [--size WxH] [--draw-every-pass]
 // --random plays the seeded random user instead of a script, for PASSES
 // passes, with the same line a pass: a record to compare a rebuild against.
+// --draw-every-pass draws each pass's frame whether the window shows it or
+// not, as the program did before it drew only shown frames: the screen after
+// every pass is then comparable with a record of such a build.
 // --dump also prints, after the line of each pass named, the screen of that
 // pass as RGB bytes in hexadecimal ("frame <pass> <w> <h> <hex>").
 // The last line is "end <passes> ended=<0|1> actions=<0|1> invariant=<pass>".
@@ -27,6 +30,7 @@
 namespace {
 
 std::set<long> g_dump;
+bool g_everyPass = false;
 
 void dumpFrame(long pass) {
   const GrContext* s = GrScreenContext();
@@ -88,8 +92,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s --random SEED PASSES [--size WxH]\n", argv[0]);
     return 2;
   }
-  for (int i = random ? 4 : 2; i + 1 < argc; i += 2) {
-    if (std::strcmp(argv[i], "--size") == 0) {
+  for (int i = random ? 4 : 2; i < argc; i += 2) {
+    if (std::strcmp(argv[i], "--draw-every-pass") == 0) {
+      g_everyPass = true;
+      setDrawEveryPass(true);
+      --i;
+    } else if (i + 1 >= argc) {
+      break;
+    } else if (std::strcmp(argv[i], "--size") == 0) {
       std::sscanf(argv[i + 1], "%dx%d", &w, &h);
     } else if (std::strcmp(argv[i], "--dump") == 0) {
       for (const char* p = argv[i + 1]; *p;) {
@@ -108,7 +118,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }
-  const script::Result r = script::play(actions, w, h, 100000, afterPass);
+  const script::Result r = script::play(actions, w, h, 100000, afterPass, g_everyPass);
   std::printf("end %ld ended=%d actions=%d invariant=%llu\n", r.seen.passes, r.seen.ended ? 1 : 0,
               r.seen.allActionsRun ? 1 : 0,
               static_cast<unsigned long long>(r.seen.badInvariantPass));
