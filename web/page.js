@@ -172,10 +172,17 @@
     return true;
   }
   const BUTTONS = [[1, 1], [2, 2], [4, 3]];  // DOM bit, the program's button
+  const BUTTON_BIT = { 0: 1, 1: 4, 2: 2 };   // DOM button number -> its bit
+  // A press is a button going down over the canvas: its pointerdown, or the
+  // move the browser reports when a second button goes down while one is
+  // held, which names that button. A button merely seen down in a move
+  // presses nothing: its press was made outside the canvas, or was released
+  // for the program when the page lost the focus or was hidden.
   function syncButtons(e, over) {
+    const pressed = e.type === 'pointerdown' || e.type === 'pointermove' ? BUTTON_BIT[e.button] || 0 : 0;
     for (const [bit, button] of BUTTONS) {
       const down = (e.buttons & bit) !== 0;
-      if (down && !(held & bit) && over) {
+      if (down && bit === pressed && !(held & bit) && over) {
         held |= bit;
         push(BUTTON_DOWN, button, px, py, kbstat(e));
       } else if (!down && (held & bit)) {

@@ -289,10 +289,12 @@ class WebTest {
     if (!ok) return this.fail(msg);
   }
 
-  // Opens the page with a viewport of width x height (or reopens it).
+  // Opens the page with a viewport of width x height (or reopens it); a
+  // script that touches the screen sets t.touch before the first load.
   async load(width, height) {
     if (!this.page) {
-      this.context = await this.browser.newContext({ viewport: { width, height }, deviceScaleFactor: 1 });
+      this.context = await this.browser.newContext({ viewport: { width, height }, deviceScaleFactor: 1,
+        hasTouch: !!this.touch });
       this.page = await this.context.newPage();
       this.page.on('console', (m) => this.consoleLog.push(`${m.type()}: ${m.text()}`));
       this.page.on('pageerror', (e) => this.consoleLog.push(`pageerror: ${e.message}`));
@@ -448,6 +450,9 @@ export function panel({ bw, bh, top }) {
   const sw = Math.floor(bw / 5) + 2, sh = Math.floor(bh / 3) + 2;
   const g = Math.floor((bh - 2 * sh) / 3), q = Math.floor((bh - 4) / 3);
   const [vx, vy] = gridBox(12, bw, bh, top);
+  // Panel 20's small boxes: three columns of two rows; "x" the last.
+  const step = Math.floor((bw - 3 * sw - 4) / 2) + sw;
+  const [qx, qy] = gridBox(20, bw, bh, top);
   const value = (i, label) => {
     const [x, y] = gridBox(i, bw, bh, top);
     return [x + sw + 6 + 8 * label.length, y + Math.floor((bh - 16) / 2)];
@@ -460,11 +465,38 @@ export function panel({ bw, bh, top }) {
     b1: [vx + sw + 6 + 16, vy + 2 * q + 1],
     // Box 21 (+ and the up arrow) at the left of box 12.
     box21: [vx + 2, vy + g],
+    // The middle of the "x" box (box 46), which asks the exit question.
+    xBox: [qx + 2 + 2 * step + Math.floor(sw / 2), qy + sh + 2 * g + Math.floor(sh / 2)],
     or: value(13, 'or='),
     dly: value(16, 'dly='),
     // The S2 panel (box 59) right of the grid, while S2 is shown.
     v2: [7 * (bw + 2) + sw + 6 + 16, top + 12 + 1],
     b2: [7 * (bw + 2) + sw + 6 + 16, top + 12 + 2 * q + 1],
+  };
+}
+
+// [red, black] pixels where the exit question's 12 cells of 24 x 48 stand
+// over the animation of a w-wide mode whose panel starts at row top.
+export function exitQuestion(img, w, top) {
+  const x = w / 2 - 144, y = top / 2 - 24;
+  return [img.count(COLOURS.red, x, y, 288, 48), img.count(COLOURS.black, x, y, 288, 48)];
+}
+
+// What the desktop program reads after its demonstration on a 1024x768
+// screen: v and b of S1 (box 12) and of S2 (the S2 panel), c, the origin
+// "or" (box 13) and the delay (box 16).
+export const DEMO_READOUTS = { v1: '1.0060', b1: '0.9795', c: '5.000 ', v2: '3.8163', b2: '0.6460', or: '5.000', dly: '1   ' };
+
+// The read-outs of DEMO_READOUTS as a shot of the 1024x768 mode shows them.
+export function readouts(t, img, p) {
+  return {
+    v1: t.text(img, ...p.v1, 6),
+    b1: t.text(img, ...p.b1, 6),
+    c: t.text(img, ...p.c, 6, { font: 8 }),
+    v2: t.text(img, ...p.v2, 6),
+    b2: t.text(img, ...p.b2, 6),
+    or: t.text(img, ...p.or, 5),
+    dly: t.text(img, ...p.dly, 4),
   };
 }
 

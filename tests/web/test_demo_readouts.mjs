@@ -3,26 +3,15 @@
 // (box 12), of S2 (the S2 panel), the origin "or" (box 13) and the delay
 // (box 16, "dly=1"), c unchanged; b belongs to v for both systems. The
 // picture is the animation's: a navy area with the white rest lines.
-import { afterDemo, COLOURS, sleep, start } from './lib.mjs';
-
-// What the desktop program reads after its demonstration, 1024x768 screen.
-const DESKTOP = { v1: '1.0060', b1: '0.9795', c: '5.000 ', v2: '3.8163', b2: '0.6460', or: '5.000', dly: '1   ' };
+import { afterDemo, COLOURS, DEMO_READOUTS, readouts, sleep, start } from './lib.mjs';
 
 const t = await start(import.meta.url);
 const { p, w, layout } = await afterDemo(t);
 await sleep(500);
 const img = await t.shot('readouts');
-const got = {
-  v1: t.text(img, ...p.v1, 6),
-  b1: t.text(img, ...p.b1, 6),
-  c: t.text(img, ...p.c, 6, { font: 8 }),
-  v2: t.text(img, ...p.v2, 6),
-  b2: t.text(img, ...p.b2, 6),
-  or: t.text(img, ...p.or, 5),
-  dly: t.text(img, ...p.dly, 4),
-};
+const got = readouts(t, img, p);
 t.log(`read-outs ${JSON.stringify(got)}`);
-for (const [k, want] of Object.entries(DESKTOP)) {
+for (const [k, want] of Object.entries(DEMO_READOUTS)) {
   await t.check(got[k] === want, `${k} reads '${got[k]}', the desktop '${want}' (see readouts.png)`);
 }
 for (const [v, b] of [[got.v1, got.b1], [got.v2, got.b2]]) {

@@ -2,19 +2,12 @@
 // panel 20) shows "Exit" "y" "n" in large red letters on black over the
 // animation; 'n' resumes; "x" again and 'y' end the program with status 0,
 // and the page then shows its end panel, whose button starts it again.
-import { afterDemo, gridBox, sleep, start } from './lib.mjs';
+import { afterDemo, exitQuestion, sleep, start } from './lib.mjs';
 
 const t = await start(import.meta.url);
 const { layout, p, w } = await afterDemo(t);
-const { bw, bh, top } = layout;
-const step = Math.floor((bw - 3 * p.sw - 4) / 2) + p.sw;
-const [px, py] = gridBox(20, bw, bh, top);
-const xb = [px + 2 + 2 * step + Math.floor(p.sw / 2), py + p.sh + 2 * p.g + Math.floor(p.sh / 2)];
-// [red, black] where the 12 cells of 24 x 48 stand.
-const question = (img) => {
-  const x = w / 2 - 144, y = top / 2 - 24;
-  return [img.count([255, 0, 0], x, y, 288, 48), img.count([0, 0, 0], x, y, 288, 48)];
-};
+const xb = p.xBox;
+const question = (img) => exitQuestion(img, w, layout.top);
 const endShown = () => t.page.evaluate(() => !document.getElementById('end').hidden);
 
 await t.page.mouse.click(...xb);
