@@ -48,6 +48,9 @@ EM_JS(void, kw_count_poll, (), { KorvelandePage.countPoll(); });
 EM_ASYNC_JS(void, kw_wait, (double ms), { await KorvelandePage.wait(ms); });
 // main() returns from inside a resumed sleep, where Emscripten does not see
 // it; this ends the run (and tells the page) as a return from main() does.
+// An exit() called there (a mode that cannot be set) has already ended the
+// run and told the page when its ExitStatus comes out: a normal end, not an
+// error for the page's console.
 EM_JS(void, kw_watch_main, (), {
   Asyncify.asyncPromiseHandlers = {
     resolve : function(status) {
@@ -57,7 +60,9 @@ EM_JS(void, kw_watch_main, (), {
         if (!(e instanceof ExitStatus)) throw e;
       }
     },
-    reject : function(e) { throw e; }
+    reject : function(e) {
+      if (!(e instanceof ExitStatus)) throw e;
+    }
   };
 });
 
