@@ -17,6 +17,7 @@
 #include "platform/cp437.h"
 #include "platform/driver.h"
 #include "platform/sdl_screen_size.h"
+#include "platform/sdl_x11_press.h"
 #include "platform/sdl_x11_show.h"
 #include "platform/state.h"
 
@@ -95,6 +96,14 @@ int letterDigitScan(SDL_Scancode sc) {
   return 0;
 }
 
+// SDL numbers left 1, middle 2, right 3; the layer left 1, right 2, middle 3.
+int layerButton(int sdlButton) {
+  return sdlButton == SDL_BUTTON_LEFT     ? 1
+         : sdlButton == SDL_BUTTON_RIGHT  ? 2
+         : sdlButton == SDL_BUTTON_MIDDLE ? 3
+                                          : 0;
+}
+
 bool hasEnv(const char* name) {
   const char* v = SDL_getenv(name);
   return v && *v;
@@ -148,6 +157,8 @@ class SdlDriver final : public Driver {
   void onText(const char* utf8);
   void flushRightAlt();
   void onButton(const SDL_MouseButtonEvent& b, bool down);
+  void onWindowSystemPress(const SDL_SysWMmsg* msg);
+  void deliverPendingPress(int button);
   void trackModifiers(const SDL_KeyboardEvent& k);
   bool startPresenter(std::string* reason);
   bool presentToSurface(const GrContext& screen, const std::uint32_t* palette,
@@ -193,6 +204,10 @@ class SdlDriver final : public Driver {
   int rightAltScan_ = 0;
   SDL_Keycode rightAltSym_ = 0;
   int heldButtons_ = 0;  // bit (1 << our button number) of presses delivered
+  // Presses the window system reported in the window and SDL has not
+  // (yet): the bit as above, and where each happened.
+  int pendingPresses_ = 0;
+  int pendingX_[4] = {}, pendingY_[4] = {};
 };
 
 bool SdlDriver::initVideo(std::string* error) {
@@ -278,7 +293,9 @@ bool SdlDriver::open(int w, int h, int x, int y, const char* title, std::string*
     return false;
   }
   // A window the size of the whole screen has its client area at (0, 0): it
-  // goes without a frame, which would push it off the screen.
+  // goes without a frame, which would push it off the screen, and is the
+  // window manager's full-screen window, above every panel and task bar
+  // that would hide its edges.
   const bool borderless = x == 0 && y == 0;
   const bool created = !window_;
   bool reframed = false;
@@ -296,16 +313,22 @@ bool SdlDriver::open(int w, int h, int x, int y, const char* title, std::string*
       window_ = nullptr;
       return false;
     }
+    if (borderless) setFullScreenState(window_, true);
     SDL_ShowCursor(SDL_DISABLE);  // the layer draws its own pointer
     SDL_StartTextInput();
+    watchWindowSystemPresses(window_);
   } else {
     SDL_SetWindowTitle(window_, title);
+    // Out of the full-screen state first: the window manager would hold
+    // the full-screen size and place against the framed ones.
+    if (!borderless && borderless_) setFullScreenState(window_, false);
     if (borderless != borderless_) {
       SDL_SetWindowBordered(window_, borderless ? SDL_FALSE : SDL_TRUE);
       reframed = true;
     }
     // Not resizable: SDL pins the window manager's size hints to this size.
     if (w != width_ || h != height_) SDL_SetWindowSize(window_, w, h);
+    if (borderless && !borderless_) setFullScreenState(window_, true);
   }
   borderless_ = borderless;
   if (!showWindowBounded(window_, kShowTimeoutMs, &error)) {
@@ -446,8 +469,10 @@ void SdlDriver::presentToRenderer(const GrContext& screen, const std::uint32_t* 
 
 // A button held when the window goes away (iconified, hidden, another
 // window takes the focus) is released where the pointer was last seen: its
-// real release goes elsewhere, and a box must not stay held.
+// real release may go elsewhere, and a box must not stay held. Its real
+// release, should the window get it, then ends nothing.
 void SdlDriver::releaseHeldButtons() {
+  pendingPresses_ = 0;
   for (int button = 1; button <= 3; ++button) {
     const int bit = 1 << button;
     if (!(heldButtons_ & bit)) continue;
@@ -539,35 +564,50 @@ void SdlDriver::flushRightAlt() {
 }
 
 void SdlDriver::onButton(const SDL_MouseButtonEvent& b, bool down) {
-  // SDL numbers left 1, middle 2, right 3; the layer left 1, right 2, middle 3.
-  const int button = b.button == SDL_BUTTON_LEFT     ? 1
-                     : b.button == SDL_BUTTON_RIGHT  ? 2
-                     : b.button == SDL_BUTTON_MIDDLE ? 3
-                                                     : 0;
+  const int button = layerButton(b.button);
   if (button == 0) return;
   const int bit = 1 << button;
   if (down) {
+    pendingPresses_ &= ~bit;  // SDL reports this press itself
     if (!inside(b.x, b.y)) return;
     heldButtons_ |= bit;
     pushRawInput(raw(RawInput::ButtonDown, button, b.x, b.y));
     return;
   }
-  if (inside(b.x, b.y)) {
-    // A release with no press before it: SDL still counted the button as
-    // held (its last release went elsewhere while the window was away) and
-    // dropped the press of this click. The release stands for the click.
-    if (!(heldButtons_ & bit)) pushRawInput(raw(RawInput::ButtonDown, button, b.x, b.y));
-    heldButtons_ &= ~bit;
-    pushRawInput(raw(RawInput::ButtonUp, button, b.x, b.y));
-  } else if (heldButtons_ & bit) {
-    // Released after dragging out of the window: the press was seen, so the
-    // release is too (at the nearest client point), or the button would stay
-    // held for the program for ever.
-    heldButtons_ &= ~bit;
-    const int x = b.x < 0 ? 0 : b.x >= width_ ? width_ - 1 : b.x;
-    const int y = b.y < 0 ? 0 : b.y >= height_ ? height_ - 1 : b.y;
-    pushRawInput(raw(RawInput::ButtonUp, button, x, y));
-  }
+  // SDL dropped the press of this click (it still counted the button held:
+  // its last release went elsewhere while the window was away); the window
+  // system saw it, so it goes first.
+  if (pendingPresses_ & bit) deliverPendingPress(button);
+  // A release with no press before it ends a press already released when
+  // the window went away, or one made elsewhere: no click.
+  if (!(heldButtons_ & bit)) return;
+  // Released after dragging out of the window: the press was seen, so the
+  // release is too (at the nearest client point), or the button would stay
+  // held for the program for ever.
+  heldButtons_ &= ~bit;
+  const int x = std::clamp(b.x, 0, width_ > 0 ? width_ - 1 : 0);
+  const int y = std::clamp(b.y, 0, height_ > 0 ? height_ - 1 : 0);
+  pushRawInput(raw(RawInput::ButtonUp, button, x, y));
+}
+
+// A press the window system reported comes before SDL's own report of it,
+// if SDL makes one: it waits for the end of the batch (or for its release).
+void SdlDriver::onWindowSystemPress(const SDL_SysWMmsg* msg) {
+  int sdlButton = 0, x = 0, y = 0;
+  if (!windowSystemPress(msg, window_, &sdlButton, &x, &y)) return;
+  const int button = layerButton(sdlButton);
+  if (button == 0 || !inside(x, y)) return;
+  if (heldButtons_ & (1 << button)) return;  // SDL's report came first
+  pendingPresses_ |= 1 << button;
+  pendingX_[button] = x;
+  pendingY_[button] = y;
+}
+
+void SdlDriver::deliverPendingPress(int button) {
+  const int bit = 1 << button;
+  pendingPresses_ &= ~bit;
+  heldButtons_ |= bit;
+  pushRawInput(raw(RawInput::ButtonDown, button, pendingX_[button], pendingY_[button]));
 }
 
 void SdlDriver::pump() {
@@ -601,6 +641,9 @@ void SdlDriver::pump() {
       case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID) break;
         onButton(e.button, e.type == SDL_MOUSEBUTTONDOWN);
+        break;
+      case SDL_SYSWMEVENT:
+        onWindowSystemPress(e.syswm.msg);
         break;
       case SDL_MOUSEWHEEL: {
         int y = e.wheel.y;
@@ -658,6 +701,10 @@ void SdlDriver::pump() {
   }
   // Text comes with its key, in the same batch: a key with none is an Alt one.
   flushRightAlt();
+  // SDL reports a press in the batch of the window system's report, or never.
+  for (int button = 1; button <= 3; ++button) {
+    if (pendingPresses_ & (1 << button)) deliverPendingPress(button);
+  }
   // The window lost its picture, or the drawn pointer comes or goes.
   if (again) requestPresent();
 }

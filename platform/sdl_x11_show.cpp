@@ -1,4 +1,4 @@
-// Showing the window with a bounded wait.
+// Showing the window with a bounded wait, and its full-screen state.
 //
 // SDL 2.26's X11 show maps the window, then blocks in XIfEvent until the
 // MapNotify comes. Under a window manager the map is only a request, and a
@@ -104,9 +104,65 @@ bool showX11(SDL_Window* window, Display* d, Window w, int timeoutMs, std::strin
   return true;
 }
 
+// The window's _NET_WM_STATE written by the client itself: its initial
+// state before it is mapped, or its state where no window manager keeps it.
+void writeFullScreenProperty(Display* d, Window w, Atom state, Atom fullScreen, bool on) {
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0, left = 0;
+  unsigned char* data = nullptr;
+  Atom kept[32];
+  int n = 0;
+  if (XGetWindowProperty(d, w, state, 0, 32, False, XA_ATOM, &type, &format, &items, &left,
+                         &data) == Success &&
+      format == 32) {
+    const Atom* atoms = reinterpret_cast<const Atom*>(data);
+    for (unsigned long i = 0; i < items && n < 31; ++i) {
+      if (atoms[i] != fullScreen) kept[n++] = atoms[i];
+    }
+  }
+  if (data) XFree(data);
+  if (on) kept[n++] = fullScreen;
+  XChangeProperty(d, w, state, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(kept),
+                  n);
+}
+
 #endif  // SDL_VIDEO_DRIVER_X11
 
 }  // namespace
+
+void setFullScreenState(SDL_Window* window, bool on) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  Display* d = info.info.x11.display;
+  const Window w = info.info.x11.window;
+  const Atom state = XInternAtom(d, "_NET_WM_STATE", False);
+  const Atom fullScreen = XInternAtom(d, "_NET_WM_STATE_FULLSCREEN", False);
+  XWindowAttributes attributes;
+  const bool mapped = XGetWindowAttributes(d, w, &attributes) && attributes.map_state != IsUnmapped;
+  if (!mapped || !windowManagerRunning(d)) {
+    writeFullScreenProperty(d, w, state, fullScreen, on);
+  } else {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = state;
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = on ? 1 : 0;  // _NET_WM_STATE_ADD, _NET_WM_STATE_REMOVE
+    e.xclient.data.l[1] = static_cast<long>(fullScreen);
+    e.xclient.data.l[2] = 0;
+    e.xclient.data.l[3] = 1;  // from an application
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &e);
+  }
+  XFlush(d);
+#else
+  (void)window;
+  (void)on;
+#endif
+}
 
 bool showWindowBounded(SDL_Window* window, int timeoutMs, std::string* why) {
   if (shown(window)) return true;

@@ -1,5 +1,5 @@
-// Showing the SDL window without the unbounded waits of SDL's own show.
-// Internal to platform/.
+// Showing the SDL window without the unbounded waits of SDL's own show, and
+// as the window manager's full-screen window. Internal to platform/.
 //
 // Layer platform/ (the bottom): the graphics and input layer and its drivers;
 // includes platform/ only.
@@ -21,5 +21,13 @@ constexpr int kShowTimeoutMs = 5000;
 // with the reason, when the window is still not shown after timeoutMs.
 // Other window systems get SDL_ShowWindow.
 bool showWindowBounded(SDL_Window* window, int timeoutMs, std::string* why);
+
+// Puts `window` into the window manager's full-screen state (on) or out of
+// it: the state of EWMH's _NET_WM_STATE_FULLSCREEN, which covers the monitor
+// above every panel and task bar and changes no video mode. A window not
+// yet mapped gets it as its initial state; a mapped one asks the window
+// manager. The window keeps its size and place. Only under X11; elsewhere
+// nothing is done.
+void setFullScreenState(SDL_Window* window, bool on);
 
 }  // namespace gr_internal

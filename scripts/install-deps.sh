@@ -10,6 +10,9 @@ run_packages=(build-essential cmake g++ libsdl2-dev console-data)
 test_packages=("${run_packages[@]}" libgtest-dev googletest libbenchmark-dev
                xvfb xauth xdotool x11-utils x11-xserver-utils x11-xkb-utils x11-apps imagemagick
                openbox fluxbox wmctrl python3
+               # desktops with a task bar or a panel for the full-screen window: icewm,
+               # and weston's own with Xwayland
+               icewm weston xwayland
                # the end-to-end tests' diagnosis of a stalled program holds its threads' stacks
                gdb)
 # The browser build adds Debian's Emscripten (which brings Python, the page's

@@ -71,15 +71,18 @@ e2e_init() {
   trap 'exit 130' INT TERM
 }
 
-# e2e_start_x WIDTHxHEIGHT [openbox|fluxbox]: a private X server on a free
-# display (Xvfb picks the number), DISPLAY set; key auto-repeat off, so that
-# a key sent is one key. With a window manager named, that one too (close
-# requests and frames are real then); E2E_WM_PID is its process.
+# e2e_start_x WIDTHxHEIGHT [openbox|fluxbox|icewm]: a private X server on a
+# free display (Xvfb picks the number), DISPLAY set; key auto-repeat off, so
+# that a key sent is one key. With a window manager named, that one too
+# (close requests and frames are real then); E2E_WM_PID is its process.
+# fluxbox's toolbar and icewm's task bar stand along the bottom, as they
+# do on a desktop.
 E2E_WM_PID=""
 e2e_start_x() {
   local size="$1" wm="${2:-}"
   local fdfile="$E2E_ART/display"
   unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+  E2E_SHOT_DISPLAY=""
   : >"$fdfile"
   timeout "$E2E_LIFETIME" Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset \
     3>"$fdfile" >"$E2E_ART/xvfb.log" 2>&1 &
@@ -108,6 +111,11 @@ e2e_start_x() {
       echo 'background: none' >"$E2E_ART/fluxbox-home/.fluxbox/overlay"
       HOME="$E2E_ART/fluxbox-home" timeout -k 5 "$E2E_LIFETIME" fluxbox >"$E2E_ART/fluxbox.log" 2>&1 &
       ;;
+    icewm)
+      # A private home too: no user's preferences.
+      mkdir -p "$E2E_ART/icewm-home"
+      HOME="$E2E_ART/icewm-home" timeout -k 5 "$E2E_LIFETIME" icewm >"$E2E_ART/icewm.log" 2>&1 &
+      ;;
     *) e2e_fail "unknown window manager '$wm'" ;;
   esac
   if [ -n "$wm" ]; then
@@ -121,6 +129,64 @@ e2e_start_x() {
     wmctrl -m >/dev/null 2>&1 || e2e_fail "$wm did not start"
   fi
   e2e_log "X server $DISPLAY ${size}${wm:+ with $wm}"
+}
+
+# e2e_start_dock HEIGHT: a panel of HEIGHT rows along the bottom of the
+# screen (dock.py: a dock window reserving its rows, in magenta), as a
+# desktop's task bar; up once the window manager shows it.
+e2e_start_dock() {
+  local log="$E2E_ART/dock.log"
+  timeout "$E2E_LIFETIME" python3 "$(dirname "${BASH_SOURCE[0]}")/dock.py" "$1" >"$log" 2>&1 &
+  E2E_PIDS+=($!)
+  e2e_log_has "$log" ready 10 || e2e_fail "the dock did not show: $(cat "$log")"
+}
+
+# e2e_start_weston WIDTHxHEIGHT: the Wayland compositor weston with its
+# desktop shell (its panel along the top) and Xwayland, its output a window
+# of that size on a private Xvfb, so that the screen as composed can be
+# seen: DISPLAY is Xwayland's (the program's X server), E2E_SHOT_DISPLAY
+# the Xvfb that e2e_screenshot reads. The renderer is pixman's: exact
+# colours and no GL for a machine without a GPU.
+E2E_SHOT_DISPLAY=""
+e2e_start_weston() {
+  local size="$1" log="$E2E_ART/weston.log"
+  e2e_start_x "$size"
+  E2E_SHOT_DISPLAY="$DISPLAY"
+  mkdir -p "$E2E_ART/runtime" && chmod 700 "$E2E_ART/runtime"
+  : >"$log"
+  XDG_RUNTIME_DIR="$E2E_ART/runtime" timeout -k 5 "$E2E_LIFETIME" weston \
+    --backend=x11-backend.so --use-pixman --xwayland --width="${size%x*}" --height="${size#*x}" \
+    --socket=wayland-korvelande --log="$log" >"$E2E_ART/weston.out" 2>&1 &
+  E2E_WM_PID=$!
+  E2E_PIDS+=("$E2E_WM_PID")
+  e2e_log_has "$log" 'xserver listening on display' 15 || e2e_fail "weston gave no X display (see weston.log)"
+  export DISPLAY
+  DISPLAY="$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$log" | head -n 1)"
+  # Xwayland starts at the first connection, which it may refuse.
+  for _ in $(seq 100); do
+    xset q >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  xset q >/dev/null 2>&1 || e2e_fail "Xwayland $DISPLAY does not answer (see weston.log)"
+  xset r off || e2e_fail "xset r off failed on $DISPLAY"
+  e2e_log "weston ${size} on $E2E_SHOT_DISPLAY, Xwayland $DISPLAY"
+}
+
+# e2e_start_focus_thief: another client's window (an xmessage) in the top
+# left corner of the screen, to take the keyboard focus from the program
+# with `xdotool windowactivate --sync "$E2E_THIEF_WID"` (a window manager
+# gives it).
+E2E_THIEF_WID=""
+e2e_start_focus_thief() {
+  timeout "$E2E_LIFETIME" xmessage -geometry +0+0 -title kv-focus-thief "focus thief" \
+    >"$E2E_ART/xmessage.log" 2>&1 &
+  E2E_PIDS+=($!)
+  for _ in $(seq 200); do
+    E2E_THIEF_WID="$(xdotool search --onlyvisible --name '^kv-focus-thief$' 2>/dev/null | head -n 1)"
+    [ -n "$E2E_THIEF_WID" ] && return 0
+    sleep 0.05
+  done
+  e2e_fail "the xmessage window did not show (see xmessage.log)"
 }
 
 # e2e_start_program: starts the binary, its output in the artefact directory.
@@ -215,8 +281,11 @@ e2e_count_lines() { grep -Ecx "$1" "$E2E_OUT"; }
 # e2e_last_frame: "W H HEX" of the last FRAME line.
 e2e_last_frame() { grep -E '^FRAME ' "$E2E_OUT" | tail -n 1 | cut -d' ' -f2-; }
 
-# e2e_screenshot FILE.png: the whole screen.
-e2e_screenshot() { import -window root "$1" || e2e_fail "screenshot failed"; }
+# e2e_screenshot FILE.png: the whole screen (as weston composed it, under
+# e2e_start_weston).
+e2e_screenshot() {
+  DISPLAY="${E2E_SHOT_DISPLAY:-$DISPLAY}" import -window root "$1" || e2e_fail "screenshot failed"
+}
 
 # e2e_crop FILE.png X Y W H OUT.png: the region alone, to look at.
 e2e_crop() { /usr/bin/convert "$1" -crop "${4}x${5}+${2}+${3}" +repage "$6"; }

@@ -3,7 +3,8 @@
 // reports each input event on standard output, so that a script driving the
 // real window can check what arrived and compare the window's pixels with the
 // frame buffer (the FRAME line). Escape or the close box ends it with 0;
-// "c" hides or shows the drawn pointer.
+// "c" hides or shows the drawn pointer; "m" switches between that mode and
+// the next smaller one (a framed window when the first fills the screen).
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -135,37 +136,50 @@ void drawLastEvent(const Colours& c, const char* line) {
   drawText(line, 4, h - 19, &GrFont_PC8x16, c.white, c.black, GR_TEXT_RIGHT);
 }
 
+struct Probe {
+  Colours c;
+  GrFont* bigFont = nullptr;
+  bool pointerShown = false;
+};
+
+// Sets the mode of w x h and draws the picture in it, as a mode switch of
+// the program does: everything the mode made is made again.
+void enterMode(Probe& p, int w, int h) {
+  GrMouseUnInit();
+  if (p.bigFont) GrUnloadFont(p.bigFont);
+  GrSetMode(GR_width_height_bpp_graphics, w, h, 8);
+  char title[64];
+  std::snprintf(title, sizeof title, "KORVELANDE platform test %dx%d", w, h);
+  GrSetWindowTitle(title);
+  p.c = allocColours();
+  p.bigFont = GrBuildConvertedFont(&GrFont_PC8x16, GR_FONTCVT_RESIZE, 24, 48, 'A', 0x7F);
+  drawPicture(p.c, p.bigFont);
+  drawLastEvent(p.c, "pret");
+  p.pointerShown = GrMouseDetect() != 0;
+  if (p.pointerShown) {
+    GrMouseInitN(512);
+    GrMouseSetCursorMode(GR_M_CUR_NORMAL);
+    GrMouseSetColors(p.c.orange, p.c.black);
+    GrMouseDisplayCursor();
+    GrMouseWarp(w / 2, h / 2);
+  }
+  reportFrame();
+}
+
 }  // namespace
 
 int main() {
   static const int kSizes[4][2] = {{1024, 768}, {800, 600}, {640, 480}, {320, 200}};
   int dw = 0, dh = 0;
   GrDesktopSize(&dw, &dh);
-  int w = 320, h = 200;
-  for (const auto& s : kSizes) {
-    if (s[0] <= dw && s[1] <= dh) {
-      w = s[0];
-      h = s[1];
-      break;
-    }
+  int largest = 3;
+  for (int i = 3; i >= 0; --i) {
+    if (kSizes[i][0] <= dw && kSizes[i][1] <= dh) largest = i;
   }
-  GrSetMode(GR_width_height_bpp_graphics, w, h, 8);
-  char title[64];
-  std::snprintf(title, sizeof title, "KORVELANDE platform test %dx%d", w, h);
-  GrSetWindowTitle(title);
-  const Colours c = allocColours();
-  GrFont* bigFont = GrBuildConvertedFont(&GrFont_PC8x16, GR_FONTCVT_RESIZE, 24, 48, 'A', 0x7F);
-  drawPicture(c, bigFont);
-  drawLastEvent(c, "pret");
-  bool pointerShown = GrMouseDetect() != 0;
-  if (pointerShown) {
-    GrMouseInitN(512);
-    GrMouseSetCursorMode(GR_M_CUR_NORMAL);
-    GrMouseSetColors(c.orange, c.black);
-    GrMouseDisplayCursor();
-    GrMouseWarp(w / 2, h / 2);
-  }
-  reportFrame();
+  const int smaller = largest < 3 ? largest + 1 : largest;
+  int current = largest;
+  Probe p;
+  enterMode(p, kSizes[current][0], kSizes[current][1]);
 
   GrMouseEvent ev;
   char line[64];
@@ -189,18 +203,23 @@ int main() {
     std::printf("%s\n", line);
     std::fflush(stdout);
     if ((ev.flags & GR_M_KEYPRESS) && ev.key == GrKey_Escape) break;
+    if ((ev.flags & GR_M_KEYPRESS) && ev.key == 'm') {
+      current = current == largest ? smaller : largest;
+      enterMode(p, kSizes[current][0], kSizes[current][1]);
+      continue;
+    }
     if ((ev.flags & GR_M_KEYPRESS) && ev.key == 'c' && GrMouseDetect()) {
-      pointerShown = !pointerShown;
-      if (pointerShown) {
+      p.pointerShown = !p.pointerShown;
+      if (p.pointerShown) {
         GrMouseDisplayCursor();
       } else {
         GrMouseEraseCursor();
       }
     }
-    drawLastEvent(c, line);
+    drawLastEvent(p.c, line);
     reportFrame();
   }
-  GrUnloadFont(bigFont);
+  GrUnloadFont(p.bigFont);
   GrMouseUnInit();
   return 0;
 }

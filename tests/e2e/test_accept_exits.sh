@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The ways out, mode 4 on a 1024 x 768 screen under a window manager:
 # the "x" box (box 46 in panel 20) asks "Exit ? (y/n)" and 'y' ends with
-# status 0; 'n' resumes; Escape then Escape ends with 0; the close box
+# status 0; 'n' resumes; a press held on the animation while another window
+# takes the focus and let go over the "x" box is no click (no question: F4
+# then switches the mode); Escape then Escape ends with 0; the close box
 # (wmctrl -c, a real close request) ends with 0 after the start-up; a close
 # request sent as soon as the window exists, before the main loop's first
 # pass, ends the process with status 1.
@@ -57,6 +59,22 @@ e2e_screenshot "$E2E_ART/resumed.png"
 read -r red black <<<"$(question "$E2E_ART/resumed.png")"
 [ "$black" = 0 ] || e2e_fail "the question is still shown after 'n' (see resumed.png)"
 kill -0 "$E2E_PROG_PID" 2>/dev/null || e2e_fail "'n' ended the program"
+e2e_start_focus_thief
+xdotool mousemove 300 200 mousedown 1 sleep 0.3
+xdotool windowactivate --sync "$E2E_THIEF_WID"
+xdotool mousemove "$XB_X" "$XB_Y" sleep 0.1 mouseup 1 sleep 0.3
+xdotool windowactivate --sync "$E2E_WID"
+e2e_screenshot "$E2E_ART/after-focus-loss.png"
+read -r red black <<<"$(question "$E2E_ART/after-focus-loss.png")"
+[ "$black" = 0 ] || e2e_fail "a release over x after a focus loss asked the question (see after-focus-loss.png)"
+# A question shown late would take F4 as its answer.
+xdotool key F4
+e2e_expect_window "KORVELANDE 5.4.2g RV 800x648" 800 648 15
+sleep 0.3
+xdotool key F5
+e2e_expect_window "KORVELANDE 5.4.2g RV 1024x768" 1024 768 15
+sleep 0.3
+e2e_log "a release over x after a focus loss: no question, F4 and F5 switched the mode"
 xdotool mousemove "$XB_X" "$XB_Y" click 1
 sleep 0.3
 xdotool key y

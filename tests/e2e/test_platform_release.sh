@@ -2,7 +2,11 @@
 # Every press the window took gets its release, so that no box stays held
 # and no later click is lost: a button let go outside the window after a
 # drag (the release comes at the nearest client point), and a button still
-# held when the window is iconified (released when it goes).
+# held when the window is iconified (released when it goes; the next press
+# in the window, which SDL drops while it still counts the button held,
+# comes when it is made). A button held while another window takes the
+# focus is released when the focus goes, and its real release later makes
+# no click of its own.
 #
 # The screen is a little larger than the 640 x 480 window at (50, 50), so
 # that the pointer can leave it to the right and below.
@@ -39,11 +43,38 @@ sleep 0.2
 wmctrl -i -a "$E2E_WID" || e2e_fail "wmctrl could not restore the window"
 xdotool sync 2>/dev/null
 sleep 0.5
-xdotool mousemove $((cx + 300)) $((cy + 200)) sleep 0.1 click 1
+xdotool mousemove $((cx + 300)) $((cy + 200)) sleep 0.1 mousedown 1
+e2e_wait_line 'BUTTON 2 300 200' 5 || e2e_fail "the press after the restore did not come while held: $(buttons)"
+xdotool mouseup 1
 e2e_wait_line 'BUTTON 4 300 200' 5 || e2e_fail "the click after the restore was lost: $(buttons)"
 got="$(tail -n +$((before + 1)) "$E2E_OUT" | grep -E '^BUTTON ' | tr '\n' ';')"
 want='BUTTON 2 200 100;BUTTON 4 200 100;BUTTON 2 300 200;BUTTON 4 300 200;'
 [ "$got" = "$want" ] || e2e_fail "around the iconified window: $got, not $want"
+
+# A press held while another window takes the focus, let go elsewhere in
+# the window: while the other window has the focus, or once the focus has
+# come back. Then a plain click, which alone comes after the release at the
+# focus loss.
+e2e_start_focus_thief
+for back in no yes; do
+  # Each round at its own points: its lines are told from the last round's.
+  [ "$back" = no ] && k=0 || k=10
+  px=$((250 + k)) py=$((150 + k)) sx=$((350 + k)) sy=$((250 + k))
+  before=$(grep -c '' "$E2E_OUT")
+  xdotool windowactivate --sync "$E2E_WID"
+  xdotool mousemove $((cx + px)) $((cy + py)) sleep 0.1 mousedown 1
+  e2e_wait_line "BUTTON 2 $px $py" 5 || e2e_fail "no press at ($px, $py)"
+  xdotool windowactivate --sync "$E2E_THIEF_WID"
+  e2e_wait_line "BUTTON 4 $px $py" 5 || e2e_fail "no release when the focus went: $(buttons)"
+  [ "$back" = yes ] && xdotool windowactivate --sync "$E2E_WID"
+  xdotool mousemove $((cx + 450)) $((cy + 350)) sleep 0.1 mouseup 1 sleep 0.3
+  xdotool windowactivate --sync "$E2E_WID"
+  xdotool mousemove $((cx + sx)) $((cy + sy)) sleep 0.1 click 1
+  e2e_wait_line "BUTTON 4 $sx $sy" 5 || e2e_fail "the click after the focus came back was lost: $(buttons)"
+  got="$(tail -n +$((before + 1)) "$E2E_OUT" | grep -E '^BUTTON ' | tr '\n' ';')"
+  want="BUTTON 2 $px $py;BUTTON 4 $px $py;BUTTON 2 $sx $sy;BUTTON 4 $sx $sy;"
+  [ "$got" = "$want" ] || e2e_fail "released after a focus loss (focus back first: $back): $got, not $want"
+done
 
 xdotool key Escape
 e2e_wait_exit 15
