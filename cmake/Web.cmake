@@ -22,8 +22,12 @@ function(korvelande_web_page target)
   # The program's waits (the frame delay, the exit question, the editor's
   # loops, the dialog's key read) suspend through Asyncify and give the
   # browser its turn; the run ends through exit() so that the page hears of
-  # it. No threads: a plain server sends no isolation headers.
+  # it. No threads: a plain server sends no isolation headers. Built as a
+  # factory of runs (KorvelandeProgram): the page instantiates the WebAssembly
+  # it compiled once for every run, so that a restart needs no server.
   target_link_options(${target} PRIVATE
+                      -sMODULARIZE=1
+                      -sEXPORT_NAME=KorvelandeProgram
                       -sASYNCIFY=1
                       -sASYNCIFY_STACK_SIZE=65536
                       -sALLOW_MEMORY_GROWTH=1

@@ -1,7 +1,10 @@
 // The page around the program: the canvas the web driver presents to, the
 // DOM input gathered into the records the driver takes, the terminal element
-// of the settings dialog, the buttons for the keyboard-only commands and the
-// panel shown at the end of the run. Loaded before korvelande.js.
+// of the settings dialog, the buttons for the keyboard-only commands, the
+// panel shown at the end of the run and the runs themselves: the program's
+// WebAssembly compiled once, each run (the first, and every "Recommencer")
+// a new instance of it, with no request to the server after the first load.
+// Loaded before korvelande.js, which defines the factory of a run.
 'use strict';
 
 (function () {
@@ -384,8 +387,13 @@
   }
 
   // --- the terminal element: what the console layer sends -----------------
-  const term = { lines: [''], row: 0, col: 0, state: 0, csi: '' };
-  const decoder = new TextDecoder('utf-8');
+  let term, decoder;
+  function termReset() {
+    term = { lines: [''], row: 0, col: 0, state: 0, csi: '' };
+    decoder = new TextDecoder('utf-8');
+    consoleEl.textContent = '';
+  }
+  termReset();
   function termPut(ch) {
     let line = term.lines[term.row];
     if (line.length < term.col) line = line.padEnd(term.col);
@@ -452,6 +460,7 @@
     st.status = status;
     st.error = error;
     queue.length = 0;
+    document.body.classList.remove('dialog');
     if (locked()) {
       releasing = true;
       document.exitPointerLock();
@@ -470,7 +479,9 @@
     endEl.hidden = false;
     document.getElementById('restart').focus();
   }
-  document.getElementById('restart').addEventListener('click', () => location.reload());
+  document.getElementById('restart').addEventListener('click', () => {
+    if (st.ended) startRun();
+  });
 
   // --- what the driver calls ----------------------------------------------------
   const hop = new MessageChannel();
@@ -548,20 +559,78 @@
     else releaseAll();
   });
 
-  // --- the Emscripten module ------------------------------------------------------
-  window.Module = {
-    print(text) { console.log(text); },
-    printErr(text) {
-      console.error(text);
-      errors.push(text);
-    },
-    onExit(status) {
-      const grx = errors.filter((t) => /^(GrSetMode|GRX Error)/.test(t));
-      showEnd(status, status === 0 ? '' : (grx.length ? grx[grx.length - 1] : errors.join('\n')));
-    },
-    onAbort(what) {
-      showEnd(null, errors.length ? errors[errors.length - 1] : String(what));
-    },
-  };
-  canvas.focus({ preventScroll: true });
+  // --- the runs ------------------------------------------------------------------
+  // The program's WebAssembly, fetched and compiled once: every run is an
+  // instance of it, so that "Recommencer" needs no server (a school's
+  // network may be gone by then).
+  let compiled = null;
+  function compiledProgram() {
+    compiled ??= fetch('korvelande.wasm', { credentials: 'same-origin' }).then((r) => {
+      if (!r.ok) throw new Error('korvelande.wasm: HTTP ' + r.status);
+      return r.arrayBuffer();
+    }).then((bytes) => WebAssembly.compile(bytes));
+    // A failed fetch is tried again by the next run.
+    compiled.catch(() => { compiled = null; });
+    return compiled;
+  }
+  compiledProgram();
+
+  // The page as a first load leaves it: a run starts afresh on it.
+  function resetPage() {
+    st.presents = 0;
+    st.passes = 0;
+    st.ended = false;
+    st.status = null;
+    st.error = '';
+    queue.length = 0;
+    px = 0;
+    py = 0;
+    inside = false;
+    held = 0;
+    holding = false;
+    releasing = false;
+    wheelSum = 0;
+    if (tap) clearTimeout(tap.timer);
+    tap = null;
+    pinch = null;
+    errors.length = 0;
+    termReset();
+    document.body.classList.remove('dialog');
+    endEl.hidden = true;
+    endMessage.textContent = '';
+  }
+
+  // A run: a new instance of the program, all its state new, its main() run
+  // as on the first load (korvelande.js is built as a factory of runs).
+  function startRun() {
+    resetPage();
+    canvas.focus({ preventScroll: true });
+    if (typeof window.KorvelandeProgram !== 'function') {
+      showEnd(null, 'korvelande.js: not loaded');
+      return;
+    }
+    const run = window.KorvelandeProgram({
+      print(text) { console.log(text); },
+      printErr(text) {
+        console.error(text);
+        errors.push(text);
+      },
+      onExit(status) {
+        const grx = errors.filter((t) => /^(GrSetMode|GRX Error)/.test(t));
+        showEnd(status, status === 0 ? '' : (grx.length ? grx[grx.length - 1] : errors.join('\n')));
+      },
+      onAbort(what) {
+        showEnd(null, errors.length ? errors[errors.length - 1] : String(what));
+      },
+      instantiateWasm(imports, receive) {
+        compiledProgram()
+          .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+          .catch((e) => showEnd(null, String(e && e.message ? e.message : e)));
+        return {};  // the exports come through receive
+      },
+    });
+    // The run's end is told by onExit and onAbort; its promise adds nothing.
+    if (run && run.catch) run.catch(() => {});
+  }
+  window.addEventListener('DOMContentLoaded', startRun);
 })();
