@@ -452,7 +452,13 @@ int getch() {
     return low;
   }
   GrMouseEvent ev;
+#ifdef __EMSCRIPTEN__
+  gr_internal::webKeyWait(true);  // the page shows which of its buttons answer
+#endif
   GrMouseGetEventT(GR_M_KEYPRESS, &ev, -1);
+#ifdef __EMSCRIPTEN__
+  gr_internal::webKeyWait(false);
+#endif
   if (ev.key >= 256) {
     s.pendingLow = ev.key & 0xFF;
     return 0;

@@ -45,6 +45,7 @@ EM_JS(void, kw_warp, (int x, int y), { KorvelandePage.warp(x, y); });
 EM_JS(int, kw_inside, (), { return KorvelandePage.pointerInside() ? 1 : 0; });
 EM_JS(int, kw_hidden, (), { return document.hidden ? 1 : 0; });
 EM_JS(void, kw_count_poll, (), { KorvelandePage.countPoll(); });
+EM_JS(void, kw_key_wait, (int on), { KorvelandePage.keyWait(on != 0); });
 EM_ASYNC_JS(void, kw_wait, (double ms), { await KorvelandePage.wait(ms); });
 // main() returns from inside a resumed sleep, where Emscripten does not see
 // it; this ends the run (and tells the page) as a return from main() does.
@@ -317,6 +318,10 @@ void webConsoleWrite(const char* bytes, std::size_t n) {
 
 void webCountPoll() {
   kw_count_poll();
+}
+
+void webKeyWait(bool waiting) {
+  kw_key_wait(waiting ? 1 : 0);
 }
 
 }  // namespace gr_internal

@@ -16,5 +16,9 @@ Driver* makeWebDriver();
 void webConsoleWrite(const char* bytes, std::size_t n);
 // Counts one GrMouseGetEventT call for the page's status object.
 void webCountPoll();
+// The program waits in getch() for a typed key (the settings dialog's
+// answers), or no longer does: the page shows its Enter and Backspace
+// buttons as the ones that answer meanwhile.
+void webKeyWait(bool waiting);
 
 }  // namespace gr_internal

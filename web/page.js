@@ -546,6 +546,9 @@
     },
     pointerInside() { return inside || locked(); },
     countPoll() { st.passes++; },
+    // The program waits for a typed key (the dialog's answers): Entrée and
+    // ⌫ stand out meanwhile (page.css, body.dialog).
+    keyWait(on) { document.body.classList.toggle('dialog', on && !st.ended); },
     wait(ms) {
       return new Promise((resolve) => {
         if (document.hidden) setTimeout(resolve, Math.max(ms, 1));
