@@ -475,6 +475,20 @@ export function panel({ bw, bh, top }) {
   };
 }
 
+// The help pane's first lines, at the top of the pane below the boxes
+// (row top + 18 + 3 * bh); helpLine reads row `row` of the pane in a shot.
+export const HELP_LINES = [
+  'Les formules de Lorentz interprétées en mécanique classique des ondes.',
+  'Version 5.4.2g.W. Quadrivel.',
+  'Tourne sous tout système WINDOWS. Cliquer -w pour accélérer, +W pour ralentir.',
+];
+export function helpTop({ top, bh }) {
+  return top + 18 + 3 * bh;
+}
+export function helpLine(t, img, layout, row) {
+  return t.text(img, 0, helpTop(layout) + 16 * row, 80).replace(/ +$/, '');
+}
+
 // [red, black] pixels where the exit question's 12 cells of 24 x 48 stand
 // over the animation of a w-wide mode whose panel starts at row top.
 export function exitQuestion(img, w, top) {

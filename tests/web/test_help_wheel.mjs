@@ -3,16 +3,13 @@
 // shows help lines 0, 1, 2, ...; a notch back puts line 1 on top, a notch
 // forward brings line 0 back, a notch forward at the top changes nothing.
 // The page takes every wheel event for itself (no scrolling of the page).
-import { afterDemo, sleep, start } from './lib.mjs';
+import { afterDemo, HELP_LINES, helpLine, helpTop, sleep, start } from './lib.mjs';
 
-const L0 = 'Les formules de Lorentz interprétées en mécanique classique des ondes.';
-const L1 = 'Version 5.4.2g.W. Quadrivel.';
-const L2 = 'Tourne sous tout système WINDOWS. Cliquer -w pour accélérer, +W pour ralentir.';
-
+const [L0, L1, L2] = HELP_LINES;
 const t = await start(import.meta.url);
 const { layout, w } = await afterDemo(t);
-const y0 = layout.top + 18 + 3 * layout.bh;
-const line = (img, row) => t.text(img, 0, y0 + 16 * row, 80).replace(/ +$/, '');
+const y0 = helpTop(layout);
+const line = (img, row) => helpLine(t, img, layout, row);
 const expectLines = async (name, a, b) => {
   const img = await t.shot(name);
   const got = [line(img, 0), line(img, 1)];
