@@ -601,6 +601,9 @@
     document.body.classList.remove('dialog');
     endEl.hidden = true;
     endMessage.textContent = '';
+    // No picture of the run before while the new one opens its mode.
+    ctx.fillStyle = '#000';
+    ctx.fillRect(0, 0, canvas.width, canvas.height);
   }
 
   // A run: a new instance of the program, all its state new, its main() run
