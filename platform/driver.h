@@ -86,13 +86,26 @@ void requestPresent();
 // nullptr when there is none of that size. Valid during present(), which a
 // driver may use to send only what changed.
 const std::uint8_t* lastPresentedFrame(int w, int h);
+// During present(): for each row of the w x h screen, 1 when it differs from
+// lastPresentedFrame, else 0; nullptr when every row counts as changed (no
+// earlier frame of that size).
+const std::uint8_t* changedRows(int w, int h);
 
 // Converts the screen through the palette into 32-bit pixels (pitch in
 // pixels), then draws the pointer over it. Shared by both drivers so that
 // the memory driver measures and shows exactly what a window would.
 void convertFrame(const GrContext& screen, const std::uint32_t* palette, std::uint32_t* out,
                   int pitch);
+// convertFrame for the pixels that differ from `before` (the screen's
+// pixels when out was last converted, laid out as the screen): out keeps the
+// others.
+void convertChanged(const GrContext& screen, const std::uint8_t* before,
+                    const std::uint32_t* palette, std::uint32_t* out, int pitch);
 void drawCursor(const CursorState& cursor, std::uint32_t* out, int w, int h, int pitch);
+// Rows the drawn arrow covers around its hot spot (12 x 16, hot spot one in):
+// from y - kPointerRowsAbove to before y + kPointerRowsBelow.
+constexpr int kPointerRowsAbove = 1;
+constexpr int kPointerRowsBelow = 16;
 
 // Pumps input and presents the screen when what the window shows would
 // change (pixels, palette or pointer; a frame that only rewrote the same

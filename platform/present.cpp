@@ -72,6 +72,42 @@ void convertFrame(const GrContext& screen, const std::uint32_t* palette, std::ui
   }
 }
 
+// The same conversion for the eight-pixel blocks that differ from
+// `before` (the frame the output was converted from last, same layout as
+// the screen): a moving curve changes a few blocks of the rows it crosses.
+void convertChanged(const GrContext& screen, const std::uint8_t* before,
+                    const std::uint32_t* palette, std::uint32_t* out, int pitch) {
+  if (screen.pixels == nullptr || before == nullptr || out == nullptr || palette == nullptr) return;
+  if constexpr (std::endian::native != std::endian::little) {
+    convertFrame(screen, palette, out, pitch);
+  } else {
+    const int w = screen.w;
+    const std::uint32_t* __restrict pal = palette;
+    const std::uint64_t* __restrict pairs = pairTable(palette).pairs;
+    const int blocks = w / 8;
+    for (int y = 0; y < screen.h; ++y) {
+      const std::size_t at = static_cast<std::size_t>(y) * w;
+      const std::uint8_t* __restrict s = screen.pixels + at;
+      const std::uint8_t* __restrict b = before + at;
+      std::uint32_t* __restrict d = out + static_cast<std::size_t>(y) * pitch;
+      for (int k = 0; k < blocks; ++k) {
+        std::uint64_t q, p;
+        std::memcpy(&q, s, sizeof q);
+        std::memcpy(&p, b, sizeof p);
+        if (q != p) {
+          const std::uint64_t o[4] = {pairs[q & 0xFFFF], pairs[(q >> 16) & 0xFFFF],
+                                      pairs[(q >> 32) & 0xFFFF], pairs[q >> 48]};
+          std::memcpy(d, o, sizeof o);
+        }
+        s += 8;
+        b += 8;
+        d += 8;
+      }
+      for (int x = blocks * 8; x < w; ++x) *d++ = pal[*s++];
+    }
+  }
+}
+
 namespace {
 
 // The pointer: an arrow of 12 x 16 whose hot spot is the pixel one in from

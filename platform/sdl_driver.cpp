@@ -5,6 +5,9 @@
 // and blocking read of the layer, so the window is served as long as the
 // program keeps asking for input (which it does at least once per frame).
 #include <SDL.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -163,6 +166,9 @@ class SdlDriver final : public Driver {
   bool startPresenter(std::string* reason);
   bool presentToSurface(const GrContext& screen, const std::uint32_t* palette,
                         const CursorState& cursor);
+  bool presentChangedRows(const GrContext& screen, const std::uint32_t* pal,
+                          const CursorState& drawn, const std::uint8_t* changed, std::uint32_t* out,
+                          int pitch);
   void presentToRenderer(const GrContext& screen, const std::uint32_t* palette,
                          const CursorState& cursor);
   void releaseHeldButtons();
@@ -178,6 +184,8 @@ class SdlDriver final : public Driver {
   }
 
   std::chrono::steady_clock::time_point start_;
+  std::chrono::steady_clock::time_point lastPump_;
+  static constexpr std::chrono::microseconds kPumpEvery{2000};
   bool videoUp_ = false;
   std::string videoError_;  // why the video could not be started
   SDL_Window* window_ = nullptr;
@@ -191,7 +199,17 @@ class SdlDriver final : public Driver {
   std::uint32_t paletteSeen_[256] = {};
   Uint32 formatSeen_ = SDL_PIXELFORMAT_UNKNOWN;
   std::vector<std::uint32_t> staging_;  // a frame when the surface has another size
-  int width_ = 0, height_ = 0;          // client size asked for
+  // What the window surface holds, so that a present converts and sends only
+  // the rows that changed: the surface it went to, the palette it was
+  // converted with, the pointer drawn over it; wholeNext_ when the window
+  // lost its picture (uncovered, restored, resized).
+  const SDL_Surface* surfaceShown_ = nullptr;
+  std::uint32_t surfacePal_[256] = {};
+  CursorState surfaceCursor_;
+  bool wholeNext_ = true;
+  std::vector<std::uint8_t> rowsToSend_;
+  std::vector<SDL_Rect> rects_;
+  int width_ = 0, height_ = 0;  // client size asked for
   bool borderless_ = false;
   int refreshMs_ = 16;
   bool pointerInside_ = false;  // the system pointer is over the client area
@@ -251,6 +269,11 @@ bool SdlDriver::startVideo(std::string* error) {
   // Wayland session writes its own complaint on the error stream).
   if (!chosen && !hasEnv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   if (!chosen && !hasEnv("DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+#ifdef __linux__
+  // The frame delay is a sleep of a millisecond or a few: the kernel's
+  // default timer slack (50 us) would lengthen every pass by a twentieth.
+  prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+#endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (error) *error = SDL_GetError();
     return false;
@@ -423,9 +446,22 @@ bool SdlDriver::presentToSurface(const GrContext& screen, const std::uint32_t* p
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
   auto* out = static_cast<std::uint32_t*>(surface->pixels);
   const int pitch = surface->pitch / 4;
-  if (surface->w == screen.w && surface->h == screen.h) {
+  const bool sameSize = surface->w == screen.w && surface->h == screen.h;
+  const std::uint8_t* changed = changedRows(screen.w, screen.h);
+  if (sameSize && changed && !wholeNext_ && surface == surfaceShown_ &&
+      std::memcmp(surfacePal_, pal, sizeof surfacePal_) == 0) {
+    const bool sent = presentChangedRows(screen, pal, drawn, changed, out, pitch);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return sent;
+  }
+  surfaceShown_ = nullptr;
+  if (sameSize) {
     convertFrame(screen, pal, out, pitch);
     drawCursor(drawn, out, screen.w, screen.h, pitch);
+    surfaceShown_ = surface;
+    std::memcpy(surfacePal_, pal, sizeof surfacePal_);
+    surfaceCursor_ = drawn;
+    wholeNext_ = false;
   } else {
     // A window manager that sized the window otherwise: the frame's top
     // left part that the window holds.
@@ -442,6 +478,59 @@ bool SdlDriver::presentToSurface(const GrContext& screen, const std::uint32_t* p
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   return SDL_UpdateWindowSurface(window_) == 0;
+}
+
+// The rows that changed since the last present, and those under the drawn
+// pointer before and now, converted into the surface (which holds the last
+// frame already: only the pixels that changed are converted) and sent as
+// bands of rows.
+bool SdlDriver::presentChangedRows(const GrContext& screen, const std::uint32_t* pal,
+                                   const CursorState& drawn, const std::uint8_t* changed,
+                                   std::uint32_t* out, int pitch) {
+  const int w = screen.w, h = screen.h;
+  const std::uint8_t* before = lastPresentedFrame(w, h);
+  if (!before) return false;
+  rowsToSend_.assign(changed, changed + h);
+  const CursorState& was = surfaceCursor_;
+  const int wasFrom = was.shown ? std::max(was.y - kPointerRowsAbove, 0) : 0;
+  const int wasTo = was.shown ? std::min(was.y + kPointerRowsBelow, h) : 0;
+  for (int y = wasFrom; y < wasTo; ++y) rowsToSend_[static_cast<std::size_t>(y)] = 1;
+  if (drawn.shown) {
+    for (int y = std::max(drawn.y - kPointerRowsAbove, 0);
+         y < std::min(drawn.y + kPointerRowsBelow, h); ++y) {
+      rowsToSend_[static_cast<std::size_t>(y)] = 1;
+    }
+  }
+  rects_.clear();
+  int y = 0;
+  while (y < h) {
+    if (!rowsToSend_[static_cast<std::size_t>(y)]) {
+      ++y;
+      continue;
+    }
+    int end = y + 1;
+    while (end < h && rowsToSend_[static_cast<std::size_t>(end)]) ++end;
+    for (int row = y; row < end; ++row) {
+      GrContext line;
+      line.w = w;
+      line.h = 1;
+      const std::size_t at = static_cast<std::size_t>(row) * w;
+      line.pixels = screen.pixels + at;
+      std::uint32_t* to = out + static_cast<std::size_t>(row) * pitch;
+      // Where the pointer was drawn the surface does not hold the frame.
+      if (row >= wasFrom && row < wasTo) {
+        convertFrame(line, pal, to, pitch);
+      } else {
+        convertChanged(line, before + at, pal, to, pitch);
+      }
+    }
+    rects_.push_back(SDL_Rect{0, y, w, end - y});
+    y = end;
+  }
+  drawCursor(drawn, out, w, h, pitch);
+  surfaceCursor_ = drawn;
+  if (rects_.empty()) return true;
+  return SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size())) == 0;
 }
 
 void SdlDriver::presentToRenderer(const GrContext& screen, const std::uint32_t* palette,
@@ -612,6 +701,13 @@ void SdlDriver::deliverPendingPress(int button) {
 
 void SdlDriver::pump() {
   if (!videoUp_) return;
+  // A pass looks for input two or three times a millisecond (before and
+  // after its sleep, and in its poll), and each look is a round of system
+  // calls to the display: at rest, most of the program's work. Input waits
+  // at most this long, far below a display refresh.
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastPump_ < kPumpEvery) return;
+  lastPump_ = now;
   bool again = false;
   bool closeSeen = false;
   SDL_Event e;
@@ -706,7 +802,10 @@ void SdlDriver::pump() {
     if (pendingPresses_ & (1 << button)) deliverPendingPress(button);
   }
   // The window lost its picture, or the drawn pointer comes or goes.
-  if (again) requestPresent();
+  if (again) {
+    wholeNext_ = true;
+    requestPresent();
+  }
 }
 
 }  // namespace

@@ -53,18 +53,16 @@ EM_ASYNC_JS(void, kw_wait, (double ms), { await KorvelandePage.wait(ms); });
 // run and told the page when its ExitStatus comes out: a normal end, not an
 // error for the page's console.
 EM_JS(void, kw_watch_main, (), {
-  Asyncify.asyncPromiseHandlers = {
-    resolve : function(status) {
-      try {
-        exit(status);
+  Asyncify.asyncPromiseHandlers = {resolve : function(status){try {exit(status);
       } catch (e) {
-        if (!(e instanceof ExitStatus)) throw e;
+  if (!(e instanceof ExitStatus)) throw e;
       }
-    },
-    reject : function(e) {
-      if (!(e instanceof ExitStatus)) throw e;
-    }
-  };
+}
+, reject : function(e) {
+  if (!(e instanceof ExitStatus)) throw e;
+}
+}
+;
 });
 
 namespace gr_internal {
@@ -92,9 +90,6 @@ constexpr double kMaxLagMs = 250;
 // the last warp the hold ends.
 constexpr int kHoldWarps = 3;
 constexpr double kHoldEndMs = 250;
-// Rows of the drawn arrow around its hot spot (12 x 16, hot spot one in).
-constexpr int kPointerRowsAbove = 1;
-constexpr int kPointerRowsBelow = 16;
 // Changed rows closer than this go into one band of a present.
 constexpr int kBandGap = 8;
 
@@ -106,7 +101,8 @@ std::uint32_t toCanvasOrder(std::uint32_t argb) {
 
 class WebDriver final : public Driver {
  public:
-  bool open(int w, int h, int /*x*/, int /*y*/, const char* title, std::string* /*reason*/) override {
+  bool open(int w, int h, int /*x*/, int /*y*/, const char* title,
+            std::string* /*reason*/) override {
     kw_open(w, h);  // clears the canvas: the next present sends everything
     wholeNext_ = true;
     setTitle(title);
@@ -187,8 +183,8 @@ void WebDriver::present(const GrContext& screen, const std::uint32_t* palette,
   dirty.assign(static_cast<std::size_t>(h), whole ? 1 : 0);
   auto markPointer = [&](const CursorState& c) {
     if (!c.shown) return;
-    for (int y = std::max(c.y - kPointerRowsAbove, 0);
-         y < std::min(c.y + kPointerRowsBelow, h); ++y) {
+    for (int y = std::max(c.y - kPointerRowsAbove, 0); y < std::min(c.y + kPointerRowsBelow, h);
+         ++y) {
       dirty[static_cast<std::size_t>(y)] = 1;
     }
   };

@@ -26,6 +26,10 @@ bool g_presentsHeld = false;  // GrHoldPresents
 CursorState g_lastCursor;
 std::uint32_t g_lastPalette[256];        // palette of the last present
 std::vector<std::uint8_t> g_shownFrame;  // the screen as last presented
+// During a present: 1 for each row of the screen that differs from the
+// shown frame; valid only when g_rowsCompared.
+std::vector<std::uint8_t> g_changedRows;
+bool g_rowsCompared = false;
 std::string& windowTitle() {
   static std::string title = "KORVELANDE R.V.";
   return title;
@@ -69,6 +73,30 @@ void requestPresent() {
   g_presentRequested = true;
 }
 
+const std::uint8_t* changedRows(int w, int h) {
+  const LayerState& l = layer();
+  return g_rowsCompared && l.screen.w == w && l.screen.h == h ? g_changedRows.data() : nullptr;
+}
+
+namespace {
+
+// Marks the rows of the screen that differ from the shown frame (of the
+// same size); true when any does.
+bool compareRows(const GrContext& screen, const std::uint8_t* shown) {
+  const auto w = static_cast<std::size_t>(screen.w);
+  g_changedRows.resize(static_cast<std::size_t>(screen.h));
+  bool any = false;
+  for (int y = 0; y < screen.h; ++y) {
+    const std::size_t at = static_cast<std::size_t>(y) * w;
+    const bool changed = std::memcmp(screen.pixels + at, shown + at, w) != 0;
+    g_changedRows[static_cast<std::size_t>(y)] = changed ? 1 : 0;
+    any = any || changed;
+  }
+  return any;
+}
+
+}  // namespace
+
 const std::uint8_t* lastPresentedFrame(int w, int h) {
   const std::size_t size = static_cast<std::size_t>(w) * h;
   return w > 0 && h > 0 && g_shownFrame.size() == size ? g_shownFrame.data() : nullptr;
@@ -89,20 +117,31 @@ void serviceWindow() {
   const bool cursorChanged = !sameCursor(cursor, g_lastCursor);
   if (!g_presentRequested && !l.screenDirty && !paletteChanged && !cursorChanged) return;
   const std::int64_t now = d.nowMs();
-  if (!g_presentRequested && now - l.lastPresentMs < d.refreshIntervalMs()) return;
+  if (!g_presentRequested && !d.frameDue(now - l.lastPresentMs)) return;
   // Most passes redraw the same picture (paused, or a still string): the
   // comparison costs a small part of a conversion and a send.
+  // Row by row, so that a present converts and sends only the rows that
+  // changed, and the shown frame takes only those.
   std::vector<std::uint8_t>& shown = g_shownFrame;
   const std::size_t size = static_cast<std::size_t>(l.screen.w) * l.screen.h;
-  const bool sameFrame = shown.size() == size && l.screen.pixels != nullptr &&
-                         std::memcmp(shown.data(), l.screen.pixels, size) == 0;
+  g_rowsCompared = shown.size() == size && l.screen.pixels != nullptr;
+  const bool sameFrame = g_rowsCompared && !compareRows(l.screen, shown.data());
   l.screenDirty = false;
   // Compared at most once a refresh too, presented or not.
   l.lastPresentMs = now;
   if (!g_presentRequested && !paletteChanged && !cursorChanged && sameFrame) return;
   d.present(l.screen, l.palette, cursor);
-  if (!sameFrame && l.screen.pixels != nullptr)
+  if (g_rowsCompared) {
+    const auto w = static_cast<std::size_t>(l.screen.w);
+    for (int y = 0; y < l.screen.h; ++y) {
+      if (!g_changedRows[static_cast<std::size_t>(y)]) continue;
+      const std::size_t at = static_cast<std::size_t>(y) * w;
+      std::memcpy(shown.data() + at, l.screen.pixels + at, w);
+    }
+  } else if (l.screen.pixels != nullptr) {
     shown.assign(l.screen.pixels, l.screen.pixels + size);
+  }
+  g_rowsCompared = false;
   l.lastPresentMs = now;
   g_presentRequested = false;
   g_lastCursor = cursor;
