@@ -59,6 +59,8 @@ class Driver {
   // Whether a present now would reach the display: by default once a refresh
   // interval has passed since the last one (sinceLastMs).
   virtual bool frameDue(std::int64_t sinceLastMs) { return sinceLastMs >= refreshIntervalMs(); }
+  // The layer compared or presented the picture now.
+  virtual void frameLooked() {}
   virtual bool hasMouse() = 0;
   // False while nothing of the window can be seen (iconified, unmapped):
   // nothing is presented then. A driver whose window comes back asks for a

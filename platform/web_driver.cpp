@@ -45,6 +45,7 @@ EM_JS(void, kw_warp, (int x, int y), { KorvelandePage.warp(x, y); });
 EM_JS(int, kw_inside, (), { return KorvelandePage.pointerInside() ? 1 : 0; });
 EM_JS(int, kw_hidden, (), { return document.hidden ? 1 : 0; });
 EM_JS(void, kw_count_poll, (), { KorvelandePage.countPoll(); });
+EM_JS(int, kw_animation_frames, (), { return KorvelandePage.animationFrames(); });
 EM_JS(void, kw_key_wait, (int on), { KorvelandePage.keyWait(on != 0); });
 EM_ASYNC_JS(void, kw_wait, (double ms), { await KorvelandePage.wait(ms); });
 // main() returns from inside a resumed sleep, where Emscripten does not see
@@ -128,6 +129,13 @@ class WebDriver final : public Driver {
   }
   void sleepMs(int ms) override;
   int refreshIntervalMs() override { return 16; }
+  // The page's display frames, not the program's clock (which runs behind
+  // real time by its lag): a present is due once a new one has begun since
+  // the window last looked at the picture.
+  bool frameDue(std::int64_t /*sinceLastMs*/) override {
+    return kw_animation_frames() != framesLooked_;
+  }
+  void frameLooked() override { framesLooked_ = kw_animation_frames(); }
   bool hasMouse() override { return true; }
   bool showing() override { return kw_hidden() == 0; }
 
@@ -141,7 +149,8 @@ class WebDriver final : public Driver {
   }
 
   int width_ = 0, height_ = 0;
-  double lag_ = 0;  // real time minus the program's time, ms
+  int framesLooked_ = -1;  // the page's animation frame count when the layer last looked
+  double lag_ = 0;         // real time minus the program's time, ms
   double lastYield_ = 0;
   int warpsSinceOpen_ = 0;
   double lastWarp_ = 0;

@@ -129,6 +129,7 @@ void serviceWindow() {
   l.screenDirty = false;
   // Compared at most once a refresh too, presented or not.
   l.lastPresentMs = now;
+  d.frameLooked();
   if (!g_presentRequested && !paletteChanged && !cursorChanged && sameFrame) return;
   d.present(l.screen, l.palette, cursor);
   if (g_rowsCompared) {

@@ -497,7 +497,17 @@
     hop.port2.postMessage(0);
   }
 
+  // The display's frames: the program draws a picture only when one has
+  // begun since its last present (the driver's frame-due answer).
+  let animationFrames = 0;
+  function countFrame() {
+    animationFrames++;
+    requestAnimationFrame(countFrame);
+  }
+  requestAnimationFrame(countFrame);
+
   window.KorvelandePage = {
+    animationFrames() { return animationFrames; },
     open(w, h) {
       canvas.width = w;
       canvas.height = h;
