@@ -149,10 +149,10 @@ one_run() {
 
 # e2e_wait_demo with the client area where openbox put it.
 e2e_wait_demo_framed() {
-  local bw="$1" bh="$2" top="$3" cx cy bx by read n
+  local bw="$1" bh="$2" top="$3" cx cy bx by read
   read -r cx cy _ _ <<<"$(e2e_client_geometry "$E2E_WID")"
   read -r bx by <<<"$(e2e_grid_box 16 "$bw" "$bh" "$top")"
-  for n in $(seq 150); do
+  for _ in $(seq 150); do
     kill -0 "$E2E_PROG_PID" 2>/dev/null || e2e_fail "the program ended during the demonstration"
     e2e_screenshot "$E2E_ART/demo.png"
     read="$(e2e_text "$E2E_ART/demo.png" $((cx + bx + bw / 5 + 8)) $((cy + by + (bh - 16) / 2)) 8)"
