@@ -114,7 +114,7 @@ bool hasEnv(const char* name) {
 
 class SdlDriver final : public Driver {
  public:
-  SdlDriver() : start_(std::chrono::steady_clock::now()) {}
+  SdlDriver() : start_(Clock::now()) {}
   ~SdlDriver() override {
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -138,14 +138,13 @@ class SdlDriver final : public Driver {
     pointerY_ = y;
   }
   void desktopSize(int* w, int* h) override;
+  // The program's clock: real time, less the lag that gathered sleeps owe.
   std::int64_t nowMs() override {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                 start_)
-        .count();
+    const auto real =
+        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start_).count();
+    return (real - lagUs_) / 1000;
   }
-  void sleepMs(int ms) override {
-    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-  }
+  void sleepMs(int ms) override;
   int refreshIntervalMs() override { return refreshMs_; }
   bool hasMouse() override { return true; }
   bool showing() override {
@@ -183,8 +182,15 @@ class SdlDriver final : public Driver {
     return in;
   }
 
-  std::chrono::steady_clock::time_point start_;
-  std::chrono::steady_clock::time_point lastPump_;
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point start_;
+  Clock::time_point lastPump_;
+  // While nothing of the window can be seen, sleeps are gathered (sleepMs):
+  // what a sleep waited beyond its own length, in us, which the next sleeps
+  // take without waiting.
+  std::int64_t lagUs_ = 0;
+  static constexpr std::int64_t kHiddenWaitUs = 16000;
+  static constexpr std::int64_t kMaxLagUs = 250000;
   static constexpr std::chrono::microseconds kPumpEvery{2000};
   bool videoUp_ = false;
   std::string videoError_;  // why the video could not be started
@@ -699,13 +705,36 @@ void SdlDriver::deliverPendingPress(int button) {
   pushRawInput(raw(RawInput::ButtonDown, button, pendingX_[button], pendingY_[button]));
 }
 
+// A hidden or iconified window still runs its passes (time goes on), but
+// nobody sees them: a sleep that must wait waits at least kHiddenWaitUs, and
+// the passes after it run on that time without waiting, so that the machine
+// wakes some 60 times a second rather than at every pass, at the same number
+// of passes. A window that can be seen sleeps what it is asked, as ever,
+// after the passes have taken back what is still owed.
+void SdlDriver::sleepMs(int ms) {
+  if (ms <= 0) return;
+  const std::int64_t want = std::int64_t{ms} * 1000;
+  if (lagUs_ >= want) {
+    lagUs_ -= want;
+    return;
+  }
+  const bool hidden = !showing();
+  const std::int64_t wait = hidden ? std::max(want - lagUs_, kHiddenWaitUs) : want - lagUs_;
+  const auto before = Clock::now();
+  std::this_thread::sleep_for(std::chrono::microseconds(wait));
+  const std::int64_t slept =
+      std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - before).count();
+  // A window seen keeps no overshoot: its passes sleep dly ms each, as before.
+  lagUs_ = hidden ? std::clamp(lagUs_ + slept - want, std::int64_t{0}, kMaxLagUs) : 0;
+}
+
 void SdlDriver::pump() {
   if (!videoUp_) return;
   // A pass looks for input two or three times a millisecond (before and
   // after its sleep, and in its poll), and each look is a round of system
   // calls to the display: at rest, most of the program's work. Input waits
   // at most this long, far below a display refresh.
-  const auto now = std::chrono::steady_clock::now();
+  const auto now = Clock::now();
   if (now - lastPump_ < kPumpEvery) return;
   lastPump_ = now;
   bool again = false;
