@@ -1,7 +1,32 @@
 # The browser build (emcmake): the platform layer with the web driver in
 # place of the SDL one, and the program linked into a folder of static files
 # (build-web/web: index.html, korvelande.js, korvelande.wasm, page.js,
-# page.css) that any plain web server can serve.
+# page.css, the web app's manifest.json and icons, and sw.js, its offline
+# copy) that any plain web server can serve.
+
+# Run as a script (cmake -P) after the link: writes sw.js from its template
+# with the folder's files, their SHA-256 and the build's name (the program's
+# version and a digest of all the files), so that every build is a new
+# worker with a cache of its own.
+if(CMAKE_SCRIPT_MODE_FILE)
+  set(_all "")
+  set(_list "")
+  foreach(f ${FILES})
+    file(SHA256 ${DIR}/${f} _sum)
+    string(APPEND _list "\n  '${f}': '${_sum}',")
+    string(APPEND _all " ${f}=${_sum}")
+  endforeach()
+  file(SHA256 ${TEMPLATE} _sum)
+  string(APPEND _all " sw.js=${_sum}")
+  string(SHA256 _digest "${_all}")
+  string(SUBSTRING ${_digest} 0 12 _digest)
+  file(READ ${TEMPLATE} _sw)
+  string(REPLACE "@KORVELANDE_BUILD@" "${VERSION}-${_digest}" _sw "${_sw}")
+  string(REPLACE "/* @KORVELANDE_FILES@ */" "${_list}\n" _sw "${_sw}")
+  file(WRITE ${DIR}/sw.js.new "${_sw}")
+  file(RENAME ${DIR}/sw.js.new ${DIR}/sw.js)
+  return()
+endif()
 
 # Bulk memory: the frame copies become single memory.copy / memory.fill
 # instructions instead of calls out to JavaScript.
@@ -14,7 +39,23 @@ add_library(platform STATIC ${PLATFORM_SOURCES} ${KORVELANDE_FONT_SOURCES})
 target_include_directories(platform PUBLIC ${PROJECT_SOURCE_DIR})
 
 set(KORVELANDE_WEB_DIR ${CMAKE_BINARY_DIR}/web)
-set(_web_page_files index.html page.js page.css)
+set(_web_page_files index.html page.js page.css manifest.json)
+# The web app's icons, drawn from the desktop icon as the package's are: 192
+# and 512 px, and a maskable one whose drawing stays inside the circle a
+# launcher may cut (the middle 80 %), on the icon's own dark blue.
+find_program(KORVELANDE_RSVG_CONVERT rsvg-convert)
+if(NOT KORVELANDE_RSVG_CONVERT)
+  message(FATAL_ERROR "rsvg-convert is missing: install the Debian package librsvg2-bin "
+                      "(scripts/install-deps.sh web).")
+endif()
+set(_web_icon_svg ${PROJECT_SOURCE_DIR}/packaging/org.korvelande.korvelande.svg)
+set(_web_icons icon-192.png icon-512.png icon-maskable-512.png)
+set(_icon-192.png_args -w 192 -h 192)
+set(_icon-512.png_args -w 512 -h 512)
+set(_icon-maskable-512.png_args -w 384 -h 384 --page-width 512 --page-height 512 --left 64 --top 64
+                                -b "#00006e")
+# What the offline copy holds: the whole folder but sw.js itself.
+set(_web_cached_files ${_web_page_files} ${_web_icons} korvelande.js korvelande.wasm)
 
 function(korvelande_web_page target)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KORVELANDE_WEB_DIR}
@@ -45,12 +86,28 @@ function(korvelande_web_page target)
                        DEPENDS ${PROJECT_SOURCE_DIR}/web/${f} VERBATIM)
     list(APPEND _copied ${KORVELANDE_WEB_DIR}/${f})
   endforeach()
+  foreach(f ${_web_icons})
+    add_custom_command(OUTPUT ${KORVELANDE_WEB_DIR}/${f}
+                       COMMAND ${KORVELANDE_RSVG_CONVERT} ${_${f}_args} -o ${KORVELANDE_WEB_DIR}/${f}
+                               ${_web_icon_svg}
+                       DEPENDS ${_web_icon_svg} VERBATIM)
+    list(APPEND _copied ${KORVELANDE_WEB_DIR}/${f})
+  endforeach()
   add_custom_target(korvelande_web_page ALL DEPENDS ${_copied})
   add_dependencies(${target} korvelande_web_page)
+  # sw.js names every file of the folder by its digest: written after each
+  # link, and a changed page file or icon relinks (the build the tests and
+  # the lead make is `--target korvelande`).
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${_copied} ${PROJECT_SOURCE_DIR}/web/sw.js)
+  add_custom_command(TARGET ${target} POST_BUILD
+                     COMMAND ${CMAKE_COMMAND} -DDIR=${KORVELANDE_WEB_DIR} -DTEMPLATE=${PROJECT_SOURCE_DIR}/web/sw.js
+                             -DVERSION=${PROJECT_VERSION} "-DFILES=${_web_cached_files}"
+                             -P ${CMAKE_CURRENT_FUNCTION_LIST_FILE}
+                     VERBATIM)
 
   include(GNUInstallDirs)
   install(FILES ${KORVELANDE_WEB_DIR}/korvelande.js ${KORVELANDE_WEB_DIR}/korvelande.wasm
-                ${_copied}
+                ${_copied} ${KORVELANDE_WEB_DIR}/sw.js
           DESTINATION ${CMAKE_INSTALL_DATADIR}/korvelande/web)
 endfunction()
 

@@ -586,7 +586,7 @@
     compiled.catch(() => { compiled = null; });
     return compiled;
   }
-  compiledProgram();
+  if (location.protocol !== 'file:') compiledProgram();
 
   // The page as a first load leaves it: a run starts afresh on it.
   function resetPage() {
@@ -621,6 +621,12 @@
   function startRun() {
     resetPage();
     canvas.focus({ preventScroll: true });
+    if (location.protocol === 'file:') {
+      showEnd(null, 'Cette page doit être servie par un serveur web (http:// ou https://) : '
+        + 'ouverte depuis le disque (file://), le navigateur refuse d\u2019y lire korvelande.wasm.\n'
+        + 'This page needs a web server: opened from the disk (file://), the browser refuses to read korvelande.wasm.');
+      return;
+    }
     if (typeof window.KorvelandeProgram !== 'function') {
       showEnd(null, 'korvelande.js: not loaded');
       return;
@@ -649,4 +655,35 @@
     if (run && run.catch) run.catch(() => {});
   }
   window.addEventListener('DOMContentLoaded', startRun);
+
+  // --- the offline copy (sw.js) ---------------------------------------------
+  // Once one load has installed it, the page starts from it without the
+  // server. A new build's worker installs beside the running one; this page
+  // lets it take over only once it has all it needs of its own version (the
+  // program compiled, korvelande.js run), so that it never mixes the files
+  // of two builds; the next load is the new build's. No worker (a private
+  // window, a refused quota, a file missing on the server): the page runs
+  // from the server as before.
+  function offerTakeOver(registration) {
+    const waiting = registration.waiting;
+    if (waiting && navigator.serviceWorker.controller) waiting.postMessage('take-over');
+  }
+  function watchWorker(registration) {
+    const ready = () => compiledProgram().then(() => offerTakeOver(registration), () => {});
+    registration.addEventListener('updatefound', () => {
+      const worker = registration.installing;
+      if (!worker) return;
+      worker.addEventListener('statechange', () => {
+        if (worker.state === 'installed') ready();
+      });
+    });
+    if (registration.waiting) ready();
+  }
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    window.addEventListener('load', () => {
+      navigator.serviceWorker.register('sw.js').then(watchWorker, (e) => {
+        console.info('No offline copy: ' + (e && e.message ? e.message : e));
+      });
+    });
+  }
 })();
