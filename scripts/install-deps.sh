@@ -19,9 +19,9 @@ test_packages=("${run_packages[@]}" libgtest-dev googletest libbenchmark-dev
 # server) to `run` (cmake, the host compiler for the font converter, the
 # console fonts).
 web_packages=(emscripten)
-# The browser tests: the browser build, Debian's Chromium run headless, and
-# Node.js with npm for playwright-core.
-test_packages+=("${web_packages[@]}" chromium nodejs npm)
+# The browser tests: the browser build, Debian's Chromium and Firefox ESR run
+# headless, and Node.js with npm for playwright-core and puppeteer-core.
+test_packages+=("${web_packages[@]}" chromium firefox-esr nodejs npm)
 # The Debian package: the icon's PNG sizes are drawn from its SVG
 # (rsvg-convert); CPack finds the binaries for dpkg-shlibdeps with file(1).
 package_packages=("${run_packages[@]}" dpkg-dev file librsvg2-bin)

@@ -1,6 +1,7 @@
 // Helpers for the browser tests: the page's folder served from 127.0.0.1,
-// Debian's Chromium driven headless by playwright-core, canvas screenshots
-// read with the desktop tests' glyph reader (tests/e2e/glyphs.py).
+// Debian's Chromium (playwright-core) or Firefox ESR (puppeteer-core over
+// WebDriver BiDi) driven headless, canvas screenshots read with the desktop
+// tests' glyph reader (tests/e2e/glyphs.py).
 //
 // A script is run as `node test_X.mjs <web folder> <artefact dir>` and does
 //   const t = await start(import.meta.url);
@@ -10,6 +11,12 @@
 // Every failure goes through t.fail(), which saves a last screenshot and the
 // page's console beside the others and exits 1; the browser and the server
 // are closed whatever happens.
+//
+// KORVELANDE_WEB_ENGINE=firefox runs the same script in Firefox: t.page and
+// t.context then are an adapter that gives puppeteer's page the part of
+// Playwright's surface the scripts use. A script that needs what only
+// Chromium has (CDP) says so on a line "// Chromium only: why" at its top,
+// and is registered for Chromium alone.
 
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -20,7 +27,13 @@ import zlib from 'node:zlib';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const GLYPHS = path.join(here, '..', 'e2e', 'glyphs.py');
-const { chromium } = await import(path.join(here, 'node_modules', 'playwright-core', 'index.mjs'));
+
+// The engine the scripts run in: chromium (the default) or firefox.
+export const ENGINE = process.env.KORVELANDE_WEB_ENGINE || 'chromium';
+if (!['chromium', 'firefox'].includes(ENGINE)) {
+  console.error(`KORVELANDE_WEB_ENGINE=${ENGINE}: chromium or firefox`);
+  process.exit(2);
+}
 
 export const TITLE = 'KORVELANDE 5.4.2g RV';
 // Everything a script starts ends after this long, even if it hangs.
@@ -70,12 +83,12 @@ export function serve(dir) {
   });
 }
 
-// --- Chromium ----------------------------------------------------------------
+// --- the browsers ------------------------------------------------------------
 
-// The first chromium of PATH (Debian's /usr/bin/chromium).
-export function chromiumPath() {
+// The first of names found in PATH (Debian's /usr/bin/chromium, firefox-esr).
+function inPath(names, pkg) {
   for (const dir of (process.env.PATH || '').split(':')) {
-    for (const name of ['chromium', 'chromium-browser']) {
+    for (const name of names) {
       const p = path.join(dir, name);
       try {
         fs.accessSync(p, fs.constants.X_OK);
@@ -83,10 +96,17 @@ export function chromiumPath() {
       } catch {}
     }
   }
-  throw new Error('no chromium in PATH (apt-get install chromium)');
+  throw new Error(`no ${names[0]} in PATH (apt-get install ${pkg})`);
 }
 
+export function chromiumPath() {
+  return inPath(['chromium', 'chromium-browser'], 'chromium');
+}
+
+// The engine's browser; in Firefox a Playwright-like browser over puppeteer's.
 export async function launch() {
+  if (ENGINE === 'firefox') return launchFirefox();
+  const { chromium } = await import(path.join(here, 'node_modules', 'playwright-core', 'index.mjs'));
   return chromium.launch({
     executablePath: chromiumPath(),
     headless: true,
@@ -105,6 +125,197 @@ export async function launch() {
     ],
     timeout: 60000,
   });
+}
+
+// --- Firefox through puppeteer: the part of Playwright's API the scripts use ---
+
+async function launchFirefox() {
+  const { default: puppeteer } = await import(
+    path.join(here, 'node_modules', 'puppeteer-core', 'lib', 'esm', 'puppeteer', 'puppeteer-core.js'));
+  // puppeteer makes a fresh profile in a temporary folder and removes it.
+  const browser = await puppeteer.launch({
+    browser: 'firefox',
+    protocol: 'webDriverBiDi',
+    executablePath: inPath(['firefox-esr', 'firefox'], 'firefox-esr'),
+    headless: true,
+    timeout: 60000,
+    extraPrefsFirefox: {
+      // One canvas pixel a CSS pixel, colours untouched by a display profile.
+      'layout.css.devPixelsPerPx': '1.0',
+      'gfx.color_management.mode': 0,
+      // Nothing but 127.0.0.1 is reached.
+      'network.connectivity-service.enabled': false,
+      'app.update.enabled': false,
+      'browser.safebrowsing.malware.enabled': false,
+      'browser.safebrowsing.phishing.enabled': false,
+    },
+  });
+  return {
+    version: () => browser.version(),
+    async newContext({ viewport = { width: 1280, height: 720 } } = {}) {
+      return new FirefoxContext(browser, viewport);
+    },
+    close: () => browser.close(),
+  };
+}
+
+// A Playwright-like context: its pages and the requests they make.
+class FirefoxContext {
+  constructor(browser, viewport) {
+    this.browser = browser;
+    this.viewport = viewport;
+    this.pages = [];
+  }
+
+  async newPage() {
+    const pages = await this.browser.pages();
+    // The first page takes the window's empty tab; later ones a new tab.
+    const raw = this.pages.length === 0 && pages.length === 1 && pages[0].url() === 'about:blank'
+      ? pages[0] : await this.browser.newPage();
+    const page = new FirefoxPage(raw, this.viewport);
+    await page.setViewportSize(this.viewport);
+    this.pages.push(page);
+    return page;
+  }
+
+  // Only the catch-all pattern, for every page of the context.
+  async route(pattern, handler) {
+    if (pattern !== '**/*') throw new Error(`route(${pattern}): only '**/*' in Firefox`);
+    for (const page of this.pages) await page.route(handler);
+  }
+
+  async close() {
+    for (const page of this.pages.splice(0)) await page.raw.close().catch(() => {});
+  }
+
+  newCDPSession() {
+    throw new Error('CDP is Chromium only (mark the script "// Chromium only: ...")');
+  }
+}
+
+// Rejects after ms unless p settles first.
+function within(p, ms, what) {
+  let timer;
+  return Promise.race([p, new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`${what}: no answer after ${ms / 1000}s`)), ms);
+  })]).finally(() => clearTimeout(timer));
+}
+
+const BUTTONS = { left: 'left', right: 'right', middle: 'middle' };
+
+class FirefoxPage {
+  constructor(raw, viewport) {
+    this.raw = raw;
+    this.size = { ...viewport };
+    this.routed = false;
+    this.keyboard = {
+      press: (key, opts = {}) => raw.keyboard.press(key, { delay: opts.delay }),
+      down: (key) => raw.keyboard.down(key),
+      up: (key) => raw.keyboard.up(key),
+      type: (text, opts = {}) => raw.keyboard.type(text, { delay: opts.delay }),
+    };
+    const button = (opts = {}) => ({ button: BUTTONS[opts.button || 'left'] });
+    this.mouse = {
+      move: (x, y, opts = {}) => raw.mouse.move(x, y, { steps: opts.steps }),
+      down: (opts) => raw.mouse.down(button(opts)),
+      up: (opts) => raw.mouse.up(button(opts)),
+      click: (x, y, opts = {}) => raw.mouse.click(x, y, { ...button(opts), count: opts.clickCount, delay: opts.delay }),
+      // At the pointer, as Playwright's, in CSS pixels.
+      wheel: (deltaX, deltaY) => raw.mouse.wheel({ deltaX, deltaY }),
+    };
+  }
+
+  // console and pageerror as Playwright names them; request too.
+  on(event, fn) {
+    if (event === 'console') this.raw.on('console', (m) => fn({ type: () => (m.type() === 'warn' ? 'warning' : m.type()), text: () => m.text() }));
+    else if (event === 'pageerror') this.raw.on('pageerror', (e) => fn(e instanceof Error ? e : new Error(String(e))));
+    else if (event === 'request') this.raw.on('request', (r) => fn({ url: () => r.url(), method: () => r.method() }));
+    else throw new Error(`page.on('${event}') is not adapted for Firefox`);
+    return this;
+  }
+
+  goto(url, { waitUntil = 'load', timeout = 30000 } = {}) {
+    return this.raw.goto(url, { waitUntil: waitUntil === 'networkidle' ? 'networkidle0' : waitUntil, timeout });
+  }
+
+  reload({ waitUntil = 'load', timeout = 30000 } = {}) {
+    return this.raw.reload({ waitUntil, timeout });
+  }
+
+  title() {
+    return this.raw.title();
+  }
+
+  url() {
+    return this.raw.url();
+  }
+
+  evaluate(fn, arg) {
+    return arg === undefined ? this.raw.evaluate(fn) : this.raw.evaluate(fn, arg);
+  }
+
+  // Playwright's order of arguments: (fn, arg, { timeout, polling }).
+  waitForFunction(fn, arg, { timeout = 30000, polling = 'raf' } = {}) {
+    return arg === undefined || arg === null
+      ? this.raw.waitForFunction(fn, { timeout, polling })
+      : this.raw.waitForFunction(fn, { timeout, polling }, arg);
+  }
+
+  async setViewportSize({ width, height }) {
+    await this.raw.setViewport({ width, height, deviceScaleFactor: 1 });
+    this.size = { width, height };
+  }
+
+  viewportSize() {
+    return { ...this.size };
+  }
+
+  // A PNG of the viewport or of its clip; saved to path when given.
+  async screenshot({ path: file, clip, timeout = 30000 } = {}) {
+    const opts = { type: 'png', captureBeyondViewport: false };
+    if (clip) opts.clip = { x: clip.x, y: clip.y, width: clip.width, height: clip.height };
+    const buf = Buffer.from(await within(this.raw.screenshot(opts), timeout, 'screenshot'));
+    if (file) fs.writeFileSync(file, buf);
+    return buf;
+  }
+
+  click(selector, { button: b, timeout = 30000 } = {}) {
+    return within(this.raw.click(selector, button({ button: b })), timeout, `click ${selector}`);
+    function button(o) {
+      return { button: BUTTONS[o.button || 'left'] };
+    }
+  }
+
+  locator(selector) {
+    const get = (prop) => this.raw.evaluate((sel, pr) => {
+      const el = document.querySelector(sel);
+      if (!el) throw new Error(`no element ${sel}`);
+      return el[pr];
+    }, selector, prop);
+    return {
+      innerText: () => get('innerText'),
+      textContent: () => get('textContent'),
+      isVisible: () => this.raw.evaluate((sel) => {
+        const el = document.querySelector(sel);
+        return !!el && el.checkVisibility();
+      }, selector),
+      click: (opts) => this.click(selector, opts),
+    };
+  }
+
+  // Every request of the page goes to handler({ abort, continue, request }).
+  async route(handler) {
+    if (!this.routed) await this.raw.setRequestInterception(true);
+    this.routed = true;
+    this.raw.on('request', (r) => {
+      if (r.isInterceptResolutionHandled()) return;
+      handler({
+        abort: (code = 'failed') => r.abort(code),
+        continue: () => r.continue(),
+        request: () => ({ url: () => r.url(), method: () => r.method() }),
+      });
+    });
+  }
 }
 
 // --- PNG pixels ----------------------------------------------------------------

@@ -1,3 +1,4 @@
+// Chromium only: the touches come through CDP (Input.dispatchTouchEvent).
 // The page's touch screen, 1024x768 mode, with the touches Chromium takes
 // from a touch screen (CDP's Input.dispatchTouchEvent): a tap on wave box 0
 // is a left click (box 0 lit, box 1 no longer), a long press on it a right
