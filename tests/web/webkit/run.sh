@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Runs the WebKitGTK smoke test: Debian's MiniBrowser driven by WebKitWebDriver
+# on a private Xvfb display, which is removed with everything on it at the end.
+#   bash tests/web/webkit/run.sh <web folder> <artefact dir>
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+[ $# -eq 2 ] || { echo "usage: $0 <web folder> <artefact dir>" >&2; exit 2; }
+
+need() { command -v "$1" >/dev/null || { echo "$1 is missing (apt-get install $2)" >&2; exit 1; }; }
+need node nodejs
+need Xvfb xvfb
+need WebKitWebDriver webkit2gtk-driver
+need python3 python3
+minibrowser=""
+for d in /usr/lib/*/webkit2gtk-4.1 /usr/lib/*/webkit2gtk-4.0; do
+  [ -x "$d/MiniBrowser" ] && { minibrowser="$d/MiniBrowser"; break; }
+done
+[ -n "$minibrowser" ] || { echo "no MiniBrowser (apt-get install libwebkit2gtk-4.1-0)" >&2; exit 1; }
+
+mkdir -p "$2"
+work="$(mktemp -d)"
+xvfb_pid=""
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A display of its own: the number Xvfb picks is written to fd 3.
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" >"$2/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || { echo "Xvfb did not start (see $2/xvfb.log)" >&2; exit 1; }
+  sleep 0.1
+done
+[ -s "$work/display" ] || { echo "Xvfb gave no display" >&2; exit 1; }
+
+# Without a GPU, WebKitGTK's DMA-BUF renderer makes the page's process abort
+# after seconds to minutes, even on a plain page: the shared-memory renderer
+# draws the same pixels without that crash.
+export WEBKIT_DISABLE_DMABUF_RENDERER=1
+export DISPLAY=":$(head -n1 "$work/display")"
+export KORVELANDE_MINIBROWSER="$minibrowser"
+# The script ends itself earlier; this ends a hang of the driver.
+timeout 150 node "$here/test_smoke.mjs" "$1" "$2"
