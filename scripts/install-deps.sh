@@ -22,6 +22,8 @@ web_packages=(emscripten)
 # The browser tests: the browser build, Debian's Chromium and Firefox ESR run
 # headless, and Node.js with npm for playwright-core and puppeteer-core.
 test_packages+=("${web_packages[@]}" chromium firefox-esr nodejs npm)
+# WebKitGTK's smoke test: its WebDriver and the MiniBrowser it drives.
+test_packages+=(webkit2gtk-driver libwebkit2gtk-4.1-0)
 # The Debian package: the icon's PNG sizes are drawn from its SVG
 # (rsvg-convert); CPack finds the binaries for dpkg-shlibdeps with file(1).
 package_packages=("${run_packages[@]}" dpkg-dev file librsvg2-bin)

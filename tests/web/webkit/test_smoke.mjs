@@ -3,7 +3,8 @@
 // mode the demonstration ends with the desktop's read-outs; a right click
 // marks the current wave; one wheel notch scrolls the help pane a line and
 // one back returns it; F2 gives 640x400; 'c' turns the navy background black;
-// Escape then 'y' end the run with the end panel.
+// Escape then 'y' end the run with the end panel; meanwhile the page breaks
+// its content security policy nowhere.
 //
 // The canvas is read through the page (toDataURL): the driver's screenshots
 // hang while a dialog waits. Its right click arrives as button 2 down and
@@ -156,6 +157,13 @@ await check(size === '1024x768', `no window gives the 1024x768 mode (last ${size
 log(`'${await title()}'`);
 const layout = LAYOUT['1024x768'];
 const p = panel(layout);
+// The page's content security policy is broken by nothing it does from here
+// on (what its load needs it could not have started without).
+await run(() => {
+  window.kvViolations = [];
+  document.addEventListener('securitypolicyviolation',
+    (e) => window.kvViolations.push(`${e.violatedDirective} ${e.blockedURI}`));
+});
 
 // The demonstration is watched until box 16 reads "dly=1".
 const [dx, dy] = gridBox(16, layout.bw, layout.bh, layout.top);
@@ -248,6 +256,11 @@ await check(st.status === 0, `exit status ${st.status}, not 0`);
 const end = await run(() => [!document.getElementById('end').hidden, document.getElementById('end-message').textContent]);
 log(`end panel shown ${end[0]}: '${end[1]}'`);
 await check(end[0] && end[1] === 'Le programme est terminé.', `the end panel ${JSON.stringify(end)}`);
+const violations = await run(() => window.kvViolations);
+await check(violations.length === 0, `content security policy violations: ${JSON.stringify(violations)}`);
+const worker = await run(() => navigator.serviceWorker && navigator.serviceWorker.getRegistration()
+  .then((r) => (r ? (r.active ? 'active' : 'installing') : 'none'), (e) => String(e)));
+log(`service worker: ${worker === undefined ? 'no navigator.serviceWorker' : worker}`);
 log('PASS');
 await close();
 process.exit(0);
