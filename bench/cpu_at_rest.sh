@@ -2,16 +2,16 @@
 # Process CPU of the real program under Xvfb with a window manager (user +
 # system time of all its threads, in % of one core, over SECONDS), after the
 # start-up demonstration: animating at dly 1, paused ('p'), iconified, and
-# optionally at dly 251; at each screen size; optionally beside an older
-# build, measured in the same run with the rounds alternating, so that both
-# columns come from one machine under one load. Prints the medians of the
-# rounds against their targets, and new/old.
+# optionally at dly 250 (the largest); at each screen size; optionally
+# beside an older build, measured in the same run with the rounds
+# alternating, so that both columns come from one machine under one load.
+# Prints the medians of the rounds against their targets, and new/old.
 #
 #   bash bench/cpu_at_rest.sh [OPTIONS] BINARY [OLD_BINARY]
 #     --sizes LIST    screen sizes (default 1920x1080,1024x768)
 #     --seconds N     seconds a figure (default 10)
 #     --rounds N      rounds (default 3)
-#     --cases LIST    of run,pause,dly250,iconic (default run,pause,iconic),
+#     --cases LIST    of run,pause,iconic,dly250 (default run,pause,iconic),
 #                     measured in that order in one start of the program
 #
 # Needs Xvfb, openbox, xdotool, x11-utils and ImageMagick (the end-to-end
@@ -19,7 +19,7 @@
 set -uo pipefail
 
 usage() {
-  sed -n '9,15p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '10,15p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 
@@ -53,7 +53,7 @@ done
 [[ "$secs" =~ ^[0-9]+$ ]] && [ "$secs" -gt 0 ] || { echo "cpu_at_rest.sh: --seconds: $secs" >&2; exit 2; }
 [[ "$rounds" =~ ^[0-9]+$ ]] && [ "$rounds" -gt 0 ] || { echo "cpu_at_rest.sh: --rounds: $rounds" >&2; exit 2; }
 ordered=()
-for c in run pause dly250 iconic; do
+for c in run pause iconic dly250; do
   case ",$cases," in *",$c,"*) ordered+=("$c") ;; esac
 done
 for c in ${cases//,/ }; do
@@ -93,9 +93,27 @@ measure() {
     'BEGIN { printf "%s %.2f\n", n, 100 * (b - a) / hz / s }' | tee -a "$results" >&2
 }
 
+# wait_delay WANT SECONDS: waits until box 16 reads "dly=WANT" (the end of
+# the demonstration reads dly=1), in the client area where openbox put it.
+# BOX16 is "X Y" of the box's value on the screen.
+BOX16=""
+wait_delay() {
+  local want read
+  want="$(printf '%-8s' "dly=$1")"
+  for _ in $(seq $(($2 * 5))); do
+    kill -0 "$E2E_PROG_PID" 2>/dev/null || e2e_fail "the program ended"
+    e2e_screenshot "$E2E_ART/delay.png"
+    # shellcheck disable=SC2086  # X Y
+    read="$(e2e_text "$E2E_ART/delay.png" $BOX16 8)"
+    [ "$read" = "$want" ] && return 0
+    sleep 0.2
+  done
+  e2e_fail "box 16 reads '$read', not '$want', after $2 s (see delay.png)"
+}
+
 # one_run SIZE SIDE: one start of the program, every case measured in turn.
 one_run() {
-  local size="$1" side="$2" h bw=100 bh=50 top pid c a b
+  local size="$1" side="$2" h bw=100 bh=50 top pid c a b cx cy bx by
   E2E_BIN="${bins[$side]}"
   h="${size#*x}"
   case "$size" in
@@ -106,9 +124,12 @@ one_run() {
   e2e_start_x "$size" openbox
   e2e_start_program
   e2e_wait_window '^KORVELANDE' 30
-  # The demonstration's box is read in client coordinates: openbox's frame
-  # moves the client area, so the box is read from a crop of it.
-  e2e_wait_demo_framed "$bw" "$bh" "$top"
+  read -r cx cy _ _ <<<"$(e2e_client_geometry "$E2E_WID")"
+  read -r bx by <<<"$(e2e_grid_box 16 "$bw" "$bh" "$top")"
+  BOX16="$((cx + bx + bw / 5 + 8)) $((cy + by + (bh - 16) / 2))"
+  wait_delay 1 30
+  # The panel shows the end at once; let the animation catch up.
+  sleep 0.3
   xdotool windowactivate --sync "$E2E_WID" 2>/dev/null || true
   # The pointer off the window: its drawn arrow does not change the picture.
   xdotool mousemove 0 0
@@ -118,7 +139,21 @@ one_run() {
     case "$c" in
       run) ;;
       pause) xdotool key p ;;
-      dly250) for _ in $(seq 25); do xdotool key --delay 0 W W W W W W W W W W; done ;;
+      dly250)
+        # After the iconified case: the window shown again (a --sync
+        # activation of an iconified window can wait for ever).
+        if xprop -id "$E2E_WID" WM_STATE | grep -q Iconic; then
+          xdotool windowactivate "$E2E_WID" 2>/dev/null
+          for _ in $(seq 100); do
+            xprop -id "$E2E_WID" WM_STATE | grep -q Normal && break
+            sleep 0.05
+          done
+          xprop -id "$E2E_WID" WM_STATE | grep -q Normal || e2e_fail "the window is not shown again"
+        fi
+        for _ in $(seq 25); do xdotool key --delay 0 W W W W W W W W W W; done
+        # One key a pass (a pass of up to 250 ms); 250 is the largest delay.
+        wait_delay 250 90
+        ;;
       iconic)
         xdotool windowminimize --sync "$E2E_WID" 2>/dev/null || xdotool windowminimize "$E2E_WID"
         ;;
@@ -139,30 +174,9 @@ one_run() {
         ;;
     esac
     measure "$pid" "$size" "${names[$side]}" "$c"
-    case "$c" in
-      pause) xdotool key P ;;
-      dly250) for _ in $(seq 25); do xdotool key --delay 0 w w w w w w w w w w; done ;;
-    esac
+    [ "$c" = pause ] && xdotool key P
   done
   e2e_cleanup
-}
-
-# e2e_wait_demo with the client area where openbox put it.
-e2e_wait_demo_framed() {
-  local bw="$1" bh="$2" top="$3" cx cy bx by read
-  read -r cx cy _ _ <<<"$(e2e_client_geometry "$E2E_WID")"
-  read -r bx by <<<"$(e2e_grid_box 16 "$bw" "$bh" "$top")"
-  for _ in $(seq 150); do
-    kill -0 "$E2E_PROG_PID" 2>/dev/null || e2e_fail "the program ended during the demonstration"
-    e2e_screenshot "$E2E_ART/demo.png"
-    read="$(e2e_text "$E2E_ART/demo.png" $((cx + bx + bw / 5 + 8)) $((cy + by + (bh - 16) / 2)) 8)"
-    if [ "$read" = "dly=1   " ]; then
-      sleep 0.3
-      return 0
-    fi
-    sleep 0.2
-  done
-  e2e_fail "box 16 reads '$read', not 'dly=1', 30 s after start (see demo.png)"
 }
 
 load_before="$(cut -d' ' -f1-3 /proc/loadavg)"

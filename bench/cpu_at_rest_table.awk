@@ -15,7 +15,7 @@ END {
   label["run"] = "animating at dly 1"; target["run"] = 10
   label["pause"] = "paused"; target["pause"] = 3
   label["iconic"] = "iconified, animating"; target["iconic"] = 1
-  label["dly250"] = "animating at dly 251"
+  label["dly250"] = "animating at dly 250"
   printf "%-10s %-21s %6s %-13s %7s %4s", "size", "case", "new", "", "target", "met"
   if (two == 2) printf " %6s %-13s %4s %7s", "old", "", "met", "new/old"
   printf "\n"
