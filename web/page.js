@@ -681,7 +681,12 @@
   }
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
     window.addEventListener('load', () => {
-      navigator.serviceWorker.register('sw.js').then(watchWorker, (e) => {
+      navigator.serviceWorker.register('sw.js').then((registration) => {
+        watchWorker(registration);
+        // A page started from its offline copy asks for a new build at once
+        // (the browser's own check may come much later).
+        if (navigator.serviceWorker.controller) registration.update().catch(() => {});
+      }, (e) => {
         console.info('No offline copy: ' + (e && e.message ? e.message : e));
       });
     });

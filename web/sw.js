@@ -36,8 +36,14 @@ self.addEventListener('install', (event) => {
     // Every file fetched and checked before any is stored.
     const names = Object.keys(FILES);
     const responses = await Promise.all(names.map(fetchChecked));
-    const cache = await caches.open(CACHE);
-    await Promise.all(names.map((name, i) => cache.put(name, responses[i])));
+    try {
+      const cache = await caches.open(CACHE);
+      await Promise.all(names.map((name, i) => cache.put(name, responses[i])));
+    } catch (e) {
+      // A quota refused: no part of a copy left behind.
+      await caches.delete(CACHE);
+      throw e;
+    }
   })());
 });
 
