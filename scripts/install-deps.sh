@@ -17,8 +17,8 @@ test_packages=("${run_packages[@]}" libgtest-dev googletest libbenchmark-dev
                gdb)
 # The browser build adds Debian's Emscripten (which brings Python, the page's
 # server) to `run` (cmake, the host compiler for the font converter, the
-# console fonts).
-web_packages=(emscripten)
+# console fonts), and rsvg-convert for the web app's icons.
+web_packages=(emscripten librsvg2-bin)
 # The browser tests: the browser build, Debian's Chromium and Firefox ESR run
 # headless, and Node.js with npm for playwright-core and puppeteer-core.
 test_packages+=("${web_packages[@]}" chromium firefox-esr nodejs npm)
