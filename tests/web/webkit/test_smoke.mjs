@@ -45,6 +45,9 @@ async function fail(msg) {
   if (failing) process.exit(1);
   failing = true;
   log(`FAIL: ${msg}`);
+  // Whether the engine's processes still live and work (a hung command).
+  const ps = spawnSync('ps', ['-eo', 'pid,ppid,stat,pcpu,etime,args'], { encoding: 'utf8' });
+  for (const l of (ps.stdout || '').split('\n').filter((x) => /WebKit|MiniBrowser/.test(x))) log(`  ${l.trim()}`);
   if (session) {
     const st = await status().catch(() => null);
     if (st) log(`window.korvelande: ${JSON.stringify(st)}`);
@@ -64,7 +67,7 @@ async function wd(method, route, body) {
     method,
     headers: { 'Content-Type': 'application/json' },
     body: body === undefined ? undefined : JSON.stringify(body),
-    signal: AbortSignal.timeout(30000),
+    signal: AbortSignal.timeout(failing ? 5000 : 30000),
   });
   const j = await r.json();
   if (!r.ok) throw new Error(`${method} ${route}: ${r.status} ${JSON.stringify(j.value)}`);
@@ -117,6 +120,23 @@ const reader = {
     return r.stdout.replace(/\n$/, '');
   },
 };
+// While the program runs flat out (the demonstration), WebKit may leave a
+// script of the driver unanswered for good: the page is watched meanwhile
+// from outside, on the display and in the window's title.
+let viewport = null;
+function displayShot(name, w, h) {
+  const file = path.join(art, `${name}.png`);
+  const r = spawnSync('import', ['-window', 'root', '-crop', `${w}x${h}+${viewport.x}+${viewport.y}`, '+repage', `PNG24:${file}`],
+    { encoding: 'utf8' });
+  if (r.status !== 0) throw new Error(`import: ${r.stderr}`);
+  const img = decodePng(fs.readFileSync(file));
+  img.file = file;
+  return img;
+}
+function xTitle() {
+  const r = spawnSync('xdotool', ['search', '--name', 'KORVELANDE', 'getwindowname', '%@'], { encoding: 'utf8' });
+  return (r.stdout || '').split('\n')[0].replace(/^\[Automation\] /, '');
+}
 const canvasSize = () => run(() => {
   const c = document.getElementById('screen');
   const r = c.getBoundingClientRect();
@@ -125,142 +145,151 @@ const canvasSize = () => run(() => {
 
 // --- the run -----------------------------------------------------------------------
 
-server = await serve(webDir);
-const port = await freePort();
-driver = spawn('WebKitWebDriver', [`--port=${port}`], { stdio: ['ignore', 'ignore', fs.openSync(path.join(art, 'webdriver.log'), 'w')] });
-driver.on('exit', (code) => { if (!failing && session) fail(`WebKitWebDriver ended (${code})`); });
-base = `http://127.0.0.1:${port}`;
-await until(() => fetch(`${base}/status`).then((r) => r.ok, () => false), 10000, 'WebKitWebDriver does not answer');
-const caps = await wd('POST', '', {
-  capabilities: {
-    alwaysMatch: {
-      browserName: 'MiniBrowser',
-      'webkitgtk:browserOptions': { binary: process.env.KORVELANDE_MINIBROWSER, args: ['--automation'] },
+// A command that fails or hangs (the driver's own 30 s) fails the test.
+try {
+  server = await serve(webDir);
+  const port = await freePort();
+  driver = spawn('WebKitWebDriver', [`--port=${port}`], { stdio: ['ignore', 'ignore', fs.openSync(path.join(art, 'webdriver.log'), 'w')] });
+  driver.on('exit', (code) => { if (!failing && session) fail(`WebKitWebDriver ended (${code})`); });
+  base = `http://127.0.0.1:${port}`;
+  await until(() => fetch(`${base}/status`).then((r) => r.ok, () => false), 10000, 'WebKitWebDriver does not answer');
+  const caps = await wd('POST', '', {
+    capabilities: {
+      alwaysMatch: {
+        browserName: 'MiniBrowser',
+        'webkitgtk:browserOptions': { binary: process.env.KORVELANDE_MINIBROWSER, args: ['--automation'] },
+      },
     },
-  },
-});
-session = caps.sessionId;
-log(`${caps.capabilities.browserName} ${caps.capabilities.browserVersion}`);
+  });
+  session = caps.sessionId;
+  log(`${caps.capabilities.browserName} ${caps.capabilities.browserVersion}`);
 
-// The window grows by what the page's controls and MiniBrowser's own took
-// until the largest mode is 1024x768.
-let ww = 1100, wh = 900, size = '';
-for (let attempt = 0; attempt < 4 && size !== '1024x768'; attempt++) {
-  await wd('POST', '/window/rect', { width: ww, height: wh });
-  await wd('POST', '/url', { url: server.url });
-  const m = await until(async () => /(\d+)x(\d+)$/.exec(await title()), 30000, 'the page names no mode');
-  size = `${m[1]}x${m[2]}`;
-  ww += 1024 - Number(m[1]);
-  wh += 768 - Number(m[2]);
+  // The window grows by what the page's controls and MiniBrowser's own took
+  // until the largest mode is 1024x768.
+  let ww = 1100, wh = 900, size = '';
+  for (let attempt = 0; attempt < 4 && size !== '1024x768'; attempt++) {
+    await wd('POST', '/window/rect', { width: ww, height: wh });
+    // MiniBrowser's toolbar above the page: measured on a blank page.
+    await wd('POST', '/url', { url: 'about:blank' });
+    const [iw, ih] = await run(() => [innerWidth, innerHeight]);
+    viewport = { x: 0, y: wh - ih, w: iw, h: ih };
+    await wd('POST', '/url', { url: server.url });
+    const m = await until(() => /(\d+)x(\d+)$/.exec(xTitle()), 30000, 'the page names no mode');
+    size = `${m[1]}x${m[2]}`;
+    ww += 1024 - Number(m[1]);
+    wh += 768 - Number(m[2]);
+  }
+  await check(size === '1024x768', `no window gives the 1024x768 mode (last ${size})`);
+  log(`'${xTitle()}', the page at (${viewport.x}, ${viewport.y}) of the display`);
+  const layout = LAYOUT['1024x768'];
+  const p = panel(layout);
+
+  // The demonstration is watched on the display until box 16 reads "dly=1".
+  const [dx, dy] = gridBox(16, layout.bw, layout.bh, layout.top);
+  await until(() => {
+    const img = displayShot('after-demo', 1024, 768);
+    return reader.text(img, dx + Math.floor(layout.bw / 5) + 8, dy + Math.floor((layout.bh - 16) / 2), 8) === 'dly=1   ';
+  }, 60000, "box 16 never reads 'dly=1' (see after-demo.png)");
+  const st0 = await status();
+  await check(st0 && !st0.ended && st0.presents > 0, `after the demonstration: ${JSON.stringify(st0)}`);
+  // The page's content security policy is broken by nothing it does from here
+  // on (what its load needs it could not have started without).
+  await run(() => {
+    window.kvViolations = [];
+    document.addEventListener('securitypolicyviolation',
+      (e) => window.kvViolations.push(`${e.violatedDirective} ${e.blockedURI}`));
+  });
+  await sleep(500);
+  let img = await canvasShot('readouts');
+  const got = readouts(reader, img, p);
+  log(`read-outs ${JSON.stringify(got)}`);
+  for (const [k, want] of Object.entries(DEMO_READOUTS)) {
+    await check(got[k] === want, `${k} reads '${got[k]}', the desktop '${want}' (see readouts.png)`);
+  }
+  const navyArea = (im, w, top) => [im.count(COLOURS.navy, 0, 0, w, top), im.count(COLOURS.black, 0, 0, w, top), w * top];
+  let [navy, , area] = navyArea(img, 1024, layout.top);
+  await check(navy > 0.8 * area, `only ${navy} of ${area} pixels of the animation area are navy`);
+
+  // A right click on the current wave's box (1) marks it with a green "*".
+  const [sx, sy] = gridBox(1, layout.bw, layout.bh, layout.top);
+  const star = (im) => glyphMismatch(im, sx + layout.bw - 16, sy + layout.bh - 16, '*', COLOURS.green, COLOURS.taupe);
+  await check(star(img) > 0, 'box 1 shows a "*" before any right click (see readouts.png)');
+  const menuKept = await run((x, y) => {
+    const c = document.getElementById('screen');
+    const at = { clientX: x, clientY: y, bubbles: true, cancelable: true, composed: true, view: window };
+    const ptr = { ...at, pointerId: 1, pointerType: 'mouse', isPrimary: true };
+    c.dispatchEvent(new PointerEvent('pointerdown', { ...ptr, button: 2, buttons: 2 }));
+    c.dispatchEvent(new MouseEvent('mousedown', { ...at, button: 2, buttons: 2 }));
+    const menu = new MouseEvent('contextmenu', { ...at, button: 2, buttons: 2 });
+    c.dispatchEvent(menu);
+    c.dispatchEvent(new PointerEvent('pointerup', { ...ptr, button: 2, buttons: 0 }));
+    c.dispatchEvent(new MouseEvent('mouseup', { ...at, button: 2, buttons: 0 }));
+    return menu.defaultPrevented;
+  }, sx + layout.bw / 2, sy + layout.bh / 2);
+  await check(menuKept, 'the page let the context menu open on a right click');
+  await sleep(500);
+  img = await canvasShot('marked');
+  await check(star(img) === 0, 'a right click on box 1 does not show the "*" mark (see marked.png)');
+
+  // The wheel over the animation area: the driver's notch back, the page's notch forward.
+  const [L0, L1, L2] = HELP_LINES;
+  const pane = async (name, a, b) => {
+    const im = await canvasShot(name);
+    const lines = [helpLine(reader, im, layout, 0), helpLine(reader, im, layout, 1)];
+    await check(lines[0] === a && lines[1] === b, `${name}: the help pane reads '${lines[0]}' / '${lines[1]}' (see ${name}.png)`);
+  };
+  await pane('help-top', L0, L1);
+  await wd('POST', '/actions', {
+    actions: [{ type: 'wheel', id: 'wheel', actions: [{ type: 'scroll', x: 512, y: 150, deltaX: 0, deltaY: 100, origin: 'viewport' }] }],
+  });
+  await sleep(500);
+  await pane('help-down', L1, L2);
+  const wheelKept = await run(() => {
+    const e = new WheelEvent('wheel', { deltaY: -100, deltaMode: 0, clientX: 512, clientY: 150, bubbles: true, cancelable: true, view: window });
+    document.getElementById('screen').dispatchEvent(e);
+    return e.defaultPrevented;
+  });
+  await check(wheelKept, 'the page let a wheel event scroll it');
+  await sleep(500);
+  await pane('help-up', L0, L1);
+
+  // F2: the 640x400 mode.
+  await keys(KEY.F2);
+  await until(async () => (await title()) === `${TITLE} 640x400`, 15000, `F2 leaves the title '${await title()}'`);
+  const cs = await until(async () => { const s = await canvasSize(); return s.join() === '640,400,640,400' && s; }, 10000,
+    `the canvas is ${JSON.stringify(await canvasSize())} after F2, not 640x400`);
+  log(`F2 -> '${await title()}', canvas ${cs.join('x')}`);
+  // Input before the second switch of a mode change is dropped, as on the desktop.
+  await sleep(500);
+
+  // 'c': the animation background goes from navy to black.
+  const top400 = LAYOUT['640x400'].top;
+  [navy, , area] = navyArea(await canvasShot('640x400'), 640, top400);
+  await check(navy > 0.8 * area, `only ${navy} of ${area} pixels of the 640x400 animation area are navy (see 640x400.png)`);
+  await keys('c');
+  await until(async () => {
+    const [n, k] = navyArea(await canvasShot('background-c'), 640, top400);
+    return n === 0 && k > 0.8 * area;
+  }, 5000, "'c' does not turn the navy background black (see background-c.png)");
+
+  // Escape asks the exit question, 'y' ends the run: the end panel.
+  await keys(KEY.Escape);
+  await sleep(500);
+  await keys('y');
+  const st = await until(async () => { const s = await status(); return s && s.ended && s; }, 15000,
+    "the program did not end after Escape 'y'");
+  await check(st.status === 0, `exit status ${st.status}, not 0`);
+  const end = await run(() => [!document.getElementById('end').hidden, document.getElementById('end-message').textContent]);
+  log(`end panel shown ${end[0]}: '${end[1]}'`);
+  await check(end[0] && end[1] === 'Le programme est terminé.', `the end panel ${JSON.stringify(end)}`);
+  const violations = await run(() => window.kvViolations);
+  await check(violations.length === 0, `content security policy violations: ${JSON.stringify(violations)}`);
+  const worker = await run(() => navigator.serviceWorker && navigator.serviceWorker.getRegistration()
+    .then((r) => (r ? (r.active ? 'active' : 'installing') : 'none'), (e) => String(e)));
+  log(`service worker: ${worker === undefined ? 'no navigator.serviceWorker' : worker}`);
+  log('PASS');
+  await close();
+  process.exit(0);
+} catch (e) {
+  await fail(`unexpected: ${e && e.stack ? e.stack : e}`);
 }
-await check(size === '1024x768', `no window gives the 1024x768 mode (last ${size})`);
-log(`'${await title()}'`);
-const layout = LAYOUT['1024x768'];
-const p = panel(layout);
-// The page's content security policy is broken by nothing it does from here
-// on (what its load needs it could not have started without).
-await run(() => {
-  window.kvViolations = [];
-  document.addEventListener('securitypolicyviolation',
-    (e) => window.kvViolations.push(`${e.violatedDirective} ${e.blockedURI}`));
-});
-
-// The demonstration is watched until box 16 reads "dly=1".
-const [dx, dy] = gridBox(16, layout.bw, layout.bh, layout.top);
-await until(async () => {
-  const st = await status();
-  if (st && st.ended) return fail(`the program ended during the demonstration: ${JSON.stringify(st)}`);
-  const img = await canvasShot('after-demo');
-  return reader.text(img, dx + Math.floor(layout.bw / 5) + 8, dy + Math.floor((layout.bh - 16) / 2), 8) === 'dly=1   ';
-}, 60000, "box 16 never reads 'dly=1'");
-await sleep(500);
-let img = await canvasShot('readouts');
-const got = readouts(reader, img, p);
-log(`read-outs ${JSON.stringify(got)}`);
-for (const [k, want] of Object.entries(DEMO_READOUTS)) {
-  await check(got[k] === want, `${k} reads '${got[k]}', the desktop '${want}' (see readouts.png)`);
-}
-const navyArea = (im, w, top) => [im.count(COLOURS.navy, 0, 0, w, top), im.count(COLOURS.black, 0, 0, w, top), w * top];
-let [navy, , area] = navyArea(img, 1024, layout.top);
-await check(navy > 0.8 * area, `only ${navy} of ${area} pixels of the animation area are navy`);
-
-// A right click on the current wave's box (1) marks it with a green "*".
-const [sx, sy] = gridBox(1, layout.bw, layout.bh, layout.top);
-const star = (im) => glyphMismatch(im, sx + layout.bw - 16, sy + layout.bh - 16, '*', COLOURS.green, COLOURS.taupe);
-await check(star(img) > 0, 'box 1 shows a "*" before any right click (see readouts.png)');
-const menuKept = await run((x, y) => {
-  const c = document.getElementById('screen');
-  const at = { clientX: x, clientY: y, bubbles: true, cancelable: true, composed: true, view: window };
-  const ptr = { ...at, pointerId: 1, pointerType: 'mouse', isPrimary: true };
-  c.dispatchEvent(new PointerEvent('pointerdown', { ...ptr, button: 2, buttons: 2 }));
-  c.dispatchEvent(new MouseEvent('mousedown', { ...at, button: 2, buttons: 2 }));
-  const menu = new MouseEvent('contextmenu', { ...at, button: 2, buttons: 2 });
-  c.dispatchEvent(menu);
-  c.dispatchEvent(new PointerEvent('pointerup', { ...ptr, button: 2, buttons: 0 }));
-  c.dispatchEvent(new MouseEvent('mouseup', { ...at, button: 2, buttons: 0 }));
-  return menu.defaultPrevented;
-}, sx + layout.bw / 2, sy + layout.bh / 2);
-await check(menuKept, 'the page let the context menu open on a right click');
-await sleep(500);
-img = await canvasShot('marked');
-await check(star(img) === 0, 'a right click on box 1 does not show the "*" mark (see marked.png)');
-
-// The wheel over the animation area: the driver's notch back, the page's notch forward.
-const [L0, L1, L2] = HELP_LINES;
-const pane = async (name, a, b) => {
-  const im = await canvasShot(name);
-  const lines = [helpLine(reader, im, layout, 0), helpLine(reader, im, layout, 1)];
-  await check(lines[0] === a && lines[1] === b, `${name}: the help pane reads '${lines[0]}' / '${lines[1]}' (see ${name}.png)`);
-};
-await pane('help-top', L0, L1);
-await wd('POST', '/actions', {
-  actions: [{ type: 'wheel', id: 'wheel', actions: [{ type: 'scroll', x: 512, y: 150, deltaX: 0, deltaY: 100, origin: 'viewport' }] }],
-});
-await sleep(500);
-await pane('help-down', L1, L2);
-const wheelKept = await run(() => {
-  const e = new WheelEvent('wheel', { deltaY: -100, deltaMode: 0, clientX: 512, clientY: 150, bubbles: true, cancelable: true, view: window });
-  document.getElementById('screen').dispatchEvent(e);
-  return e.defaultPrevented;
-});
-await check(wheelKept, 'the page let a wheel event scroll it');
-await sleep(500);
-await pane('help-up', L0, L1);
-
-// F2: the 640x400 mode.
-await keys(KEY.F2);
-await until(async () => (await title()) === `${TITLE} 640x400`, 15000, `F2 leaves the title '${await title()}'`);
-const cs = await until(async () => { const s = await canvasSize(); return s.join() === '640,400,640,400' && s; }, 10000,
-  `the canvas is ${JSON.stringify(await canvasSize())} after F2, not 640x400`);
-log(`F2 -> '${await title()}', canvas ${cs.join('x')}`);
-// Input before the second switch of a mode change is dropped, as on the desktop.
-await sleep(500);
-
-// 'c': the animation background goes from navy to black.
-const top400 = LAYOUT['640x400'].top;
-[navy, , area] = navyArea(await canvasShot('640x400'), 640, top400);
-await check(navy > 0.8 * area, `only ${navy} of ${area} pixels of the 640x400 animation area are navy (see 640x400.png)`);
-await keys('c');
-await until(async () => {
-  const [n, k] = navyArea(await canvasShot('background-c'), 640, top400);
-  return n === 0 && k > 0.8 * area;
-}, 5000, "'c' does not turn the navy background black (see background-c.png)");
-
-// Escape asks the exit question, 'y' ends the run: the end panel.
-await keys(KEY.Escape);
-await sleep(500);
-await keys('y');
-const st = await until(async () => { const s = await status(); return s && s.ended && s; }, 15000,
-  "the program did not end after Escape 'y'");
-await check(st.status === 0, `exit status ${st.status}, not 0`);
-const end = await run(() => [!document.getElementById('end').hidden, document.getElementById('end-message').textContent]);
-log(`end panel shown ${end[0]}: '${end[1]}'`);
-await check(end[0] && end[1] === 'Le programme est terminé.', `the end panel ${JSON.stringify(end)}`);
-const violations = await run(() => window.kvViolations);
-await check(violations.length === 0, `content security policy violations: ${JSON.stringify(violations)}`);
-const worker = await run(() => navigator.serviceWorker && navigator.serviceWorker.getRegistration()
-  .then((r) => (r ? (r.active ? 'active' : 'installing') : 'none'), (e) => String(e)));
-log(`service worker: ${worker === undefined ? 'no navigator.serviceWorker' : worker}`);
-log('PASS');
-await close();
-process.exit(0);
