@@ -11,6 +11,9 @@ need node nodejs
 need Xvfb xvfb
 need WebKitWebDriver webkit2gtk-driver
 need python3 python3
+# The demonstration is watched from outside the page: the display, the title.
+need import imagemagick
+need xdotool xdotool
 minibrowser=""
 for d in /usr/lib/*/webkit2gtk-4.1 /usr/lib/*/webkit2gtk-4.0; do
   [ -x "$d/MiniBrowser" ] && { minibrowser="$d/MiniBrowser"; break; }
