@@ -143,11 +143,24 @@ async function launchFirefox() {
       // One canvas pixel a CSS pixel, colours untouched by a display profile.
       'layout.css.devPixelsPerPx': '1.0',
       'gfx.color_management.mode': 0,
-      // Nothing but 127.0.0.1 is reached.
+      // Nothing but 127.0.0.1 is reached: no service of the browser's own
+      // tries the network.
       'network.connectivity-service.enabled': false,
       'app.update.enabled': false,
+      'app.normandy.enabled': false,
+      'messaging-system.rsexperimentloader.enabled': false,
+      'services.settings.server': 'http://127.0.0.1:9/',
       'browser.safebrowsing.malware.enabled': false,
       'browser.safebrowsing.phishing.enabled': false,
+      'browser.safebrowsing.update.enabled': false,
+      'extensions.update.enabled': false,
+      'toolkit.telemetry.enabled': false,
+      'datareporting.healthreport.uploadEnabled': false,
+      'datareporting.policy.dataSubmissionEnabled': false,
+      'browser.region.network.url': '',
+      'browser.search.geoip.url': '',
+      'browser.newtabpage.enabled': false,
+      'browser.startup.page': 0,
     },
   });
   return {
@@ -464,7 +477,8 @@ class WebTest {
   }
 
   log(msg) {
-    console.error(`[${this.name} ${((Date.now() - this.t0) / 1000).toFixed(2).padStart(6)}s] ${msg}`);
+    const tag = ENGINE === 'chromium' ? this.name : `${this.name} ${ENGINE}`;
+    console.error(`[${tag} ${((Date.now() - this.t0) / 1000).toFixed(2).padStart(6)}s] ${msg}`);
   }
 
   async close() {
