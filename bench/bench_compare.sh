@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The ratios korvelande_bench prints, for this build and an older one side
 # by side from one run on this machine, the two binaries in turn:
-#   bash bench/bench_compare.sh [--repetitions N] [--rounds R] NEW_BENCH [OLD_BENCH]
+#   bash bench/bench_compare.sh [--repetitions N] [--rounds R] [--filter RE] NEW_BENCH [OLD_BENCH]
 # Each run is NEW_BENCH (then OLD_BENCH) with --benchmark_repetitions=N
-# (default 5) --benchmark_report_aggregates_only=true; with R rounds
-# (default 1, the order swapped each round) the table gives the medians of
-# the rounds. "no worse" allows 10 %, about what one ratio moves from run to
-# run on a shared machine. One run of both takes about 6 minutes.
+# (default 5) --benchmark_report_aggregates_only=true (and
+# --benchmark_filter=RE: the ratios whose two sides it keeps); with R
+# rounds (default 1, the order swapped each round) the table gives the
+# medians of the rounds. "no worse" allows 10 %, about what one ratio moves
+# from run to run on a shared machine. One run of both takes about 6 minutes.
 set -uo pipefail
 
 usage() {
@@ -14,13 +15,18 @@ usage() {
   exit 2
 }
 
-reps=5 rounds=1
+reps=5 rounds=1 filter=""
 bins=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --repetitions | --rounds)
       [ $# -ge 2 ] && [[ "$2" =~ ^[1-9][0-9]*$ ]] || usage
       if [ "$1" = --rounds ]; then rounds="$2"; else reps="$2"; fi
+      shift 2
+      ;;
+    --filter)
+      [ $# -ge 2 ] || usage
+      filter="$2"
       shift 2
       ;;
     -*) usage ;;
@@ -42,7 +48,8 @@ for r in $(seq "$rounds"); do
   for i in "${order[@]}"; do
     echo "[bench_compare] round $r, ${names[$i]}: ${bins[$i]} (load $(cut -d' ' -f1-3 /proc/loadavg))" >&2
     # The ratio lines, "  LABEL  VALUE  (target ...)", as "SIDE<TAB>LABEL<TAB>VALUE".
-    "${bins[$i]}" --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true 2>&1 |
+    "${bins[$i]}" --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true \
+      ${filter:+"--benchmark_filter=$filter"} 2>&1 |
       tee /dev/stderr |
       awk -v side="${names[$i]}" '
         /^Ratios/ { on = 1; next }
@@ -71,8 +78,10 @@ awk -F'\t' -v two="${#bins[@]}" '
   {
     if (!(($2) in seen)) { seen[$2] = 1; order[++n] = $2 }
     v[$1, $2] = v[$1, $2] " " $3
-    # "(target <= 2.0)" or "(BM_Displacement/13)": kept beside the label.
-    if ($4 != "") note[$2] = $4
+    # "(target <= 2.0)", met or not per side below, or "(BM_Displacement/13)".
+    n4 = $4; sub(/, MISSED\)$/, ")", n4)
+    if (n4 ~ /^\(target <= [0-9.]+\)$/) { t = n4; gsub(/[^0-9.]/, "", t); target[$2] = t + 0 }
+    else if (n4 != "" && index(" " note[$2] " ", " " n4 " ") == 0) note[$2] = note[$2] == "" ? n4 : note[$2] " " n4
   }
   END {
     printf "%-55s %7s", "ratio", "new"
@@ -89,6 +98,12 @@ awk -F'\t' -v two="${#bins[@]}" '
           printf " %7.2f %7.2f %8s", b, (b > 0 ? a / b : 0), (a <= 1.1 * b ? "yes" : "NO")
         }
       }
-      printf "  %s\n", note[l]
+      if (l in target) {
+        printf "  (target <= %s: new %s", target[l], (a <= target[l] ? "met" : "MISSED")
+        if (two == 2 && v["old", l] != "") printf ", old %s", (b <= target[l] ? "met" : "MISSED")
+        printf ")"
+      }
+      if (note[l] != "") printf "  %s", note[l]
+      printf "\n"
     }
   }' "$out"

@@ -97,28 +97,29 @@ case $? in
 esac
 
 # --- bench_compare.sh reads the ratios ----------------------------------------
-# Two fake benchmarks: the second (the "old" one) 20 % faster at one ratio.
+# Two fake benchmarks: the second (the "old" one) 20 % better at one ratio,
+# the first missing that ratio's target.
 fake() {
   cat >"$tmp/$1" <<FAKE
 #!/bin/sh
 echo "BM_Something   1.0 ns   1.0 ns   1000"
 echo
 echo "Ratios (measured / baseline):"
-echo "  present 1920x1080 / memcpy of the 32-bit frame            $2  (target <= 2.0)"
+echo "  present 1920x1080 / memcpy of the 32-bit frame            $2  (target <= 0.8${3:-})"
 echo "  pass mode 0 on 1920x1080 / unavoidable work               1.20"
 echo "  slowest displacement per call / std::cos                 14.42  (BM_Displacement/13)"
 FAKE
   chmod +x "$tmp/$1"
 }
-fake new 0.90
+fake new 0.90 ", MISSED"
 fake old 0.75
 bash "$here/bench_compare.sh" --repetitions 1 "$tmp/new" "$tmp/old" >"$tmp/cmp.out" 2>/dev/null ||
   fail "bench_compare.sh failed on two fakes"
 got="$(grep -F 'memcpy of the 32-bit frame' "$tmp/cmp.out" | sed 's/  */ /g')"
-[ "$got" = "present 1920x1080 / memcpy of the 32-bit frame 0.90 0.75 1.20 NO (target <= 2.0)" ] ||
+[ "$got" = "present 1920x1080 / memcpy of the 32-bit frame 0.90 0.75 1.20 NO (target <= 0.8: new MISSED, old met)" ] ||
   fail "bench_compare.sh, a worse ratio: '$got'"
 got="$(grep -F 'pass mode 0' "$tmp/cmp.out" | sed 's/  */ /g')"
-[ "$got" = "pass mode 0 on 1920x1080 / unavoidable work 1.20 1.20 1.00 yes " ] ||
+[ "$got" = "pass mode 0 on 1920x1080 / unavoidable work 1.20 1.20 1.00 yes" ] ||
   fail "bench_compare.sh, the same ratio: '$got'"
 
 # --- the table of cpu_at_rest.sh -----------------------------------------------
