@@ -34,6 +34,9 @@ await page.keyboard.press('c');
 await t.until(async () => (await t.shot('after-c')).px(5, 5).join() !== before, 5000, '`c` did not change the background');
 await page.keyboard.press('F2');
 await t.expectMode('KORVELANDE 5.4.2g RV 640x400', 640, 400);
+// A moment in the new mode before the next key (a key typed while the mode
+// opens may be lost).
+await sleep(1000);
 await page.keyboard.press('*');
 await t.until(() => page.evaluate(() => document.getElementById('console').textContent.includes('Voulez-vous modifier')),
   20000, 'no dialog on the console panel');

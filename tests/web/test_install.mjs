@@ -33,7 +33,9 @@ t.page.on('console', (msg) => t.consoleLog.push(`${msg.type()}: ${msg.text()}`))
 t.page.on('pageerror', (e) => t.consoleLog.push(`pageerror: ${e.message}`));
 await t.open({ width: 1024, height: 768 });
 const page = t.page;
-const scope = await page.evaluate(async () => (await navigator.serviceWorker.ready).scope);
+// The offline copy's worker active (or null after 20 s).
+const scope = await page.evaluate(() => Promise.race([navigator.serviceWorker.ready.then((r) => r.scope),
+  new Promise((r) => setTimeout(() => r(null), 20000))]));
 await t.check(scope === t.server.url, `the worker's scope is ${scope}, not the folder ${t.server.url}`);
 
 const cdp = await t.context.newCDPSession(page);

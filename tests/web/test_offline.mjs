@@ -42,7 +42,9 @@ t.server = await serveUnder(t.webDir);
 
 const { p } = await afterDemo(t);
 const page = t.page;
-const scope = await page.evaluate(async () => (await navigator.serviceWorker.ready).scope);
+// The offline copy's worker active (or null after 20 s).
+const scope = await page.evaluate(() => Promise.race([navigator.serviceWorker.ready.then((r) => r.scope),
+  new Promise((r) => setTimeout(() => r(null), 20000))]));
 await t.check(scope === t.server.url, `the worker's scope is ${scope}, not ${t.server.url}`);
 // Every file of the folder in the offline copy before the server goes.
 const cached = await page.evaluate(async () => {

@@ -21,6 +21,7 @@ const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '
 
 const t = await start(import.meta.url);
 const newDir = path.resolve(t.webDir);
+if (!fs.existsSync(path.join(newDir, 'sw.js'))) await t.fail(`${newDir} holds no sw.js`);
 const buildOf = (dir) => /const BUILD = '([^']+)'/.exec(fs.readFileSync(path.join(dir, 'sw.js'), 'utf8'))[1];
 
 // The older build: the same folder with two files changed, its sw.js naming
