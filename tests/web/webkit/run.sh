@@ -23,11 +23,18 @@ done
 mkdir -p "$2"
 work="$(mktemp -d)"
 xvfb_pid=""
+test_pid=""
 cleanup() {
+  set +e
+  [ -n "$test_pid" ] && kill "$test_pid" 2>/dev/null
+  # A script ended by the time limit leaves its WebKitWebDriver behind; the
+  # browser goes with the display.
+  [ -s "$work/driver.pid" ] && kill "$(cat "$work/driver.pid")" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 143' TERM INT
 
 # A display of its own: the number Xvfb picks is written to fd 3.
 Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" >"$2/xvfb.log" 2>&1 &
@@ -46,4 +53,17 @@ export WEBKIT_DISABLE_DMABUF_RENDERER=1
 export DISPLAY=":$(head -n1 "$work/display")"
 export KORVELANDE_MINIBROWSER="$minibrowser"
 # The script ends itself earlier; this ends a hang of the driver.
-timeout 150 node "$here/test_smoke.mjs" "$1" "$2"
+export KORVELANDE_WEBKIT_DRIVER_PID="$work/driver.pid"
+# Now and then (about one load in twenty here) WebKit stops the page during
+# its first seconds: the script then exits 3, and one fresh browser is tried.
+for try in 1 2; do
+  rm -f "$work/driver.pid"
+  rc=0
+  timeout 100 node "$here/test_smoke.mjs" "$1" "$2" &
+  test_pid=$!
+  wait "$test_pid" || rc=$?
+  test_pid=""
+  [ -s "$work/driver.pid" ] && kill "$(cat "$work/driver.pid")" 2>/dev/null || true
+  [ "$rc" -eq 3 ] && [ "$try" -eq 1 ] && { echo "WebKit stopped the page: once more in a fresh browser" >&2; continue; }
+  exit "$rc"
+done

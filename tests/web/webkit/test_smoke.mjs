@@ -41,8 +41,11 @@ async function close() {
   if (driver) driver.kill();
   if (server) await server.close();
 }
-async function fail(msg) {
-  if (failing) process.exit(1);
+// STALLED: the engine stopped the page during the demonstration (run.sh
+// then tries once more in a fresh browser).
+const STALLED = 3;
+async function fail(msg, code = 1) {
+  if (failing) process.exit(code);
   failing = true;
   log(`FAIL: ${msg}`);
   // Whether the engine's processes still live and work (a hung command).
@@ -51,13 +54,28 @@ async function fail(msg) {
   if (session) {
     const st = await status().catch(() => null);
     if (st) log(`window.korvelande: ${JSON.stringify(st)}`);
+    const frames = () => run(() => [window.KorvelandePage.animationFrames(), document.visibilityState, document.hasFocus()]);
+    const f0 = await frames().catch(() => null);
+    await sleep(1000);
+    const f1 = await frames().catch(() => null);
+    log(`animation frames, visibility, focus: ${JSON.stringify(f0)} then, a second later, ${JSON.stringify(f1)}`);
+    // Whether the page's tasks still come: a message through a fresh channel, a timer.
+    const tasks = await run(() => new Promise((resolve) => {
+      const got = [];
+      const ch = new MessageChannel();
+      ch.port1.onmessage = () => got.push('message');
+      ch.port2.postMessage(0);
+      setTimeout(() => got.push('timer'), 10);
+      setTimeout(() => resolve(got), 1000);
+    })).catch((e) => String(e));
+    log(`within a second the page got ${JSON.stringify(tasks)}`);
     await canvasShot('at-failure').catch(() => {});
   }
   await close();
-  process.exit(1);
+  process.exit(code);
 }
 const check = (ok, msg) => (ok ? undefined : fail(msg));
-setTimeout(() => fail('still running after 130s'), 130000).unref();
+setTimeout(() => fail('still running after 90s'), 90000).unref();
 process.on('unhandledRejection', (e) => fail(`unexpected: ${e && e.stack ? e.stack : e}`));
 
 // --- WebDriver over HTTP -------------------------------------------------------
@@ -150,6 +168,7 @@ try {
   server = await serve(webDir);
   const port = await freePort();
   driver = spawn('WebKitWebDriver', [`--port=${port}`], { stdio: ['ignore', 'ignore', fs.openSync(path.join(art, 'webdriver.log'), 'w')] });
+  if (process.env.KORVELANDE_WEBKIT_DRIVER_PID) fs.writeFileSync(process.env.KORVELANDE_WEBKIT_DRIVER_PID, `${driver.pid}\n`);
   driver.on('exit', (code) => { if (!failing && session) fail(`WebKitWebDriver ended (${code})`); });
   base = `http://127.0.0.1:${port}`;
   await until(() => fetch(`${base}/status`).then((r) => r.ok, () => false), 10000, 'WebKitWebDriver does not answer');
@@ -186,8 +205,12 @@ try {
 
   // The demonstration is watched on the display until box 16 reads "dly=1".
   const [dx, dy] = gridBox(16, layout.bw, layout.bh, layout.top);
-  await until(() => {
+  let last = '', changed = Date.now();
+  await until(async () => {
     const img = displayShot('after-demo', 1024, 768);
+    const sum = img.checksum(0, 0, 1024, 768);
+    if (sum !== last) [last, changed] = [sum, Date.now()];
+    else if (Date.now() - changed > 10000) return fail('the demonstration stands still for 10 s (see after-demo.png)', STALLED);
     return reader.text(img, dx + Math.floor(layout.bw / 5) + 8, dy + Math.floor((layout.bh - 16) / 2), 8) === 'dly=1   ';
   }, 60000, "box 16 never reads 'dly=1' (see after-demo.png)");
   const st0 = await status();
