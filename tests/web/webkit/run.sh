@@ -52,10 +52,11 @@ done
 export WEBKIT_DISABLE_DMABUF_RENDERER=1
 export DISPLAY=":$(head -n1 "$work/display")"
 export KORVELANDE_MINIBROWSER="$minibrowser"
-# The script ends itself earlier; this ends a hang of the driver.
 export KORVELANDE_WEBKIT_DRIVER_PID="$work/driver.pid"
-# Now and then (about one load in twenty here) WebKit stops the page during
-# its first seconds: the script then exits 3, and one fresh browser is tried.
+# Now and then (three runs in some eighty here) WebKit's web process spins
+# without answering the driver, or stops the page in its first seconds: the
+# script then exits 3, and one fresh browser is tried. The timeout ends a
+# hang of the driver; the script ends itself earlier.
 for try in 1 2; do
   rm -f "$work/driver.pid"
   rc=0

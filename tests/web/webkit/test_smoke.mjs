@@ -6,7 +6,8 @@
 // Escape then 'y' end the run with the end panel; meanwhile the page breaks
 // its content security policy nowhere.
 //
-// The canvas is read through the page (toDataURL): the driver's screenshots
+// The demonstration is watched on the display (see displayShot), the rest of
+// the canvas read through the page (toDataURL): the driver's screenshots
 // hang while a dialog waits. Its right click arrives as button 2 down and
 // button 0 up with no pointerup, and only the first wheel action of a session
 // reaches the page: the right click and the wheel notch back are the DOM
@@ -41,8 +42,8 @@ async function close() {
   if (driver) driver.kill();
   if (server) await server.close();
 }
-// STALLED: the engine stopped the page during the demonstration (run.sh
-// then tries once more in a fresh browser).
+// STALLED: the engine stopped answering or stopped the page during the
+// demonstration (run.sh then tries once more in a fresh browser).
 const STALLED = 3;
 async function fail(msg, code = 1) {
   if (failing) process.exit(code);
@@ -81,12 +82,20 @@ process.on('unhandledRejection', (e) => fail(`unexpected: ${e && e.stack ? e.sta
 // --- WebDriver over HTTP -------------------------------------------------------
 
 async function wd(method, route, body) {
-  const r = await fetch(`${base}/session${session ? `/${session}` : ''}${route}`, {
-    method,
-    headers: { 'Content-Type': 'application/json' },
-    body: body === undefined ? undefined : JSON.stringify(body),
-    signal: AbortSignal.timeout(failing ? 5000 : 30000),
-  });
+  let r;
+  try {
+    r = await fetch(`${base}/session${session ? `/${session}` : ''}${route}`, {
+      method,
+      headers: { 'Content-Type': 'application/json' },
+      body: body === undefined ? undefined : JSON.stringify(body),
+      signal: AbortSignal.timeout(failing ? 5000 : 30000),
+    });
+  } catch (e) {
+    // WebKit's web process sometimes spins without answering, even on
+    // about:blank before the page is loaded.
+    if (e.name === 'TimeoutError' && !failing) return fail(`WebKit does not answer ${method} ${route || '/'}`, STALLED);
+    throw e;
+  }
   const j = await r.json();
   if (!r.ok) throw new Error(`${method} ${route}: ${r.status} ${JSON.stringify(j.value)}`);
   return j.value;
