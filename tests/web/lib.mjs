@@ -255,6 +255,11 @@ class FirefoxPage {
     return this.raw.reload({ waitUntil, timeout });
   }
 
+  // Runs fn(arg) in every document the page loads from now on, before its scripts.
+  addInitScript(fn, arg) {
+    return this.raw.evaluateOnNewDocument(fn, arg);
+  }
+
   title() {
     return this.raw.title();
   }
