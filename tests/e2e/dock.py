@@ -94,11 +94,15 @@ def main():
     cardinals(b"_NET_WM_STRUT_PARTIAL", [0, 0, 0, height, 0, 0, 0, 0, 0, 0, 0, sw - 1])
     x.XMapWindow(d, w)
     attributes = WindowAttributes()
-    for _ in range(500):
+    for i in range(1000):
         x.XSync(d, 0)
         x.XGetWindowAttributes(d, w, ctypes.byref(attributes))
         if attributes.map_state == IS_VIEWABLE:
             break
+        # openbox may sit on a map request until some further event reaches
+        # it (as the program's own show works around): ask again.
+        if i % 25 == 24:
+            x.XMapWindow(d, w)
         time.sleep(0.01)
     else:
         sys.exit("dock: the window manager did not map the dock")

@@ -138,7 +138,7 @@ e2e_start_dock() {
   local log="$E2E_ART/dock.log"
   timeout "$E2E_LIFETIME" python3 "$(dirname "${BASH_SOURCE[0]}")/dock.py" "$1" >"$log" 2>&1 &
   E2E_PIDS+=($!)
-  e2e_log_has "$log" ready 10 || e2e_fail "the dock did not show: $(cat "$log")"
+  e2e_log_has "$log" ready 15 || e2e_fail "the dock did not show: $(cat "$log")"
 }
 
 # e2e_start_weston WIDTHxHEIGHT: the Wayland compositor weston with its
