@@ -209,14 +209,12 @@ bool mainLoopPass() {
   }
   if (draw) {
     drawShownFrame();
+    shownState = sim;
+    shownStateValid = true;
   } else if (drawEveryPass) {
     const bool changed = GrScreenChanged();
     drawShownFrame();
     GrSetScreenChanged(changed);
-  }
-  if (draw) {
-    shownState = sim;
-    shownStateValid = true;
   }
   if (hold) passStartState = sim;
   GrHoldPresents(hold);

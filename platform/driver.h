@@ -104,10 +104,9 @@ void convertFrame(const GrContext& screen, const std::uint32_t* palette, std::ui
 void convertChanged(const GrContext& screen, const std::uint8_t* before,
                     const std::uint32_t* palette, std::uint32_t* out, int pitch);
 void drawCursor(const CursorState& cursor, std::uint32_t* out, int w, int h, int pitch);
-// Rows the drawn arrow covers around its hot spot (12 x 16, hot spot one in):
-// from y - kPointerRowsAbove to before y + kPointerRowsBelow.
-constexpr int kPointerRowsAbove = 1;
-constexpr int kPointerRowsBelow = 16;
+// Marks in rows (one entry a row of a screen h rows high) the rows the
+// drawn pointer covers; nothing when it is not shown.
+void markPointerRows(const CursorState& cursor, std::uint8_t* rows, int h);
 
 // Pumps input and presents the screen when what the window shows would
 // change (pixels, palette or pointer; a frame that only rewrote the same

@@ -1,5 +1,6 @@
 // Turning the 8-bit screen into 32-bit pixels for a window, and the pointer
 // drawn over them.
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -136,6 +137,13 @@ constexpr const char* kArrow[kArrowH] = {
 };
 
 }  // namespace
+
+void markPointerRows(const CursorState& cursor, std::uint8_t* rows, int h) {
+  if (!cursor.shown) return;
+  const std::int64_t from = std::max<std::int64_t>(std::int64_t{cursor.y} - kHotY, 0);
+  const std::int64_t to = std::min<std::int64_t>(std::int64_t{cursor.y} - kHotY + kArrowH, h);
+  for (std::int64_t y = from; y < to; ++y) rows[y] = 1;
+}
 
 void drawCursor(const CursorState& cursor, std::uint32_t* out, int w, int h, int pitch) {
   if (!cursor.shown || out == nullptr) return;

@@ -214,6 +214,7 @@ class SdlDriver final : public Driver {
   CursorState surfaceCursor_;
   bool wholeNext_ = true;
   std::vector<std::uint8_t> rowsToSend_;
+  std::vector<std::uint8_t> pointerRows_;  // under the pointer drawn last
   std::vector<SDL_Rect> rects_;
   int width_ = 0, height_ = 0;  // client size asked for
   bool borderless_ = false;
@@ -497,16 +498,12 @@ bool SdlDriver::presentChangedRows(const GrContext& screen, const std::uint32_t*
   const std::uint8_t* before = lastPresentedFrame(w, h);
   if (!before) return false;
   rowsToSend_.assign(changed, changed + h);
-  const CursorState& was = surfaceCursor_;
-  const int wasFrom = was.shown ? std::max(was.y - kPointerRowsAbove, 0) : 0;
-  const int wasTo = was.shown ? std::min(was.y + kPointerRowsBelow, h) : 0;
-  for (int y = wasFrom; y < wasTo; ++y) rowsToSend_[static_cast<std::size_t>(y)] = 1;
-  if (drawn.shown) {
-    for (int y = std::max(drawn.y - kPointerRowsAbove, 0);
-         y < std::min(drawn.y + kPointerRowsBelow, h); ++y) {
-      rowsToSend_[static_cast<std::size_t>(y)] = 1;
-    }
-  }
+  // Where the pointer was drawn the surface does not hold the frame.
+  pointerRows_.assign(static_cast<std::size_t>(h), 0);
+  markPointerRows(surfaceCursor_, pointerRows_.data(), h);
+  for (int y = 0; y < h; ++y)
+    rowsToSend_[static_cast<std::size_t>(y)] |= pointerRows_[static_cast<std::size_t>(y)];
+  markPointerRows(drawn, rowsToSend_.data(), h);
   rects_.clear();
   int y = 0;
   while (y < h) {
@@ -523,8 +520,7 @@ bool SdlDriver::presentChangedRows(const GrContext& screen, const std::uint32_t*
       const std::size_t at = static_cast<std::size_t>(row) * w;
       line.pixels = screen.pixels + at;
       std::uint32_t* to = out + static_cast<std::size_t>(row) * pitch;
-      // Where the pointer was drawn the surface does not hold the frame.
-      if (row >= wasFrom && row < wasTo) {
+      if (pointerRows_[static_cast<std::size_t>(row)]) {
         convertFrame(line, pal, to, pitch);
       } else {
         convertChanged(line, before + at, pal, to, pitch);

@@ -170,10 +170,8 @@ void WebDriver::present(const GrContext& screen, const std::uint32_t* palette,
   if (screen.w <= 0 || screen.h <= 0 || !screen.pixels) return;
   const int w = screen.w, h = screen.h;
   const std::size_t size = static_cast<std::size_t>(w) * h;
-  // The layer keeps the screen as last presented: rows are compared with it.
-  const std::uint8_t* shown = lastPresentedFrame(w, h);
   bool whole = !paletteValid_ || std::memcmp(paletteSeen_, palette, sizeof paletteSeen_) != 0 ||
-               frame_.size() != size || wholeNext_ || shown == nullptr;
+               frame_.size() != size || wholeNext_ || lastPresentedFrame(w, h) == nullptr;
   if (whole) {
     for (int i = 0; i < 256; ++i) canvasPalette_[i] = toCanvasOrder(palette[i]);
     std::memcpy(paletteSeen_, palette, sizeof paletteSeen_);
@@ -190,23 +188,16 @@ void WebDriver::present(const GrContext& screen, const std::uint32_t* palette,
   // Rows the pointer covers, before and now: converted afresh.
   std::vector<std::uint8_t>& dirty = dirtyRows_;
   dirty.assign(static_cast<std::size_t>(h), whole ? 1 : 0);
-  auto markPointer = [&](const CursorState& c) {
-    if (!c.shown) return;
-    for (int y = std::max(c.y - kPointerRowsAbove, 0); y < std::min(c.y + kPointerRowsBelow, h);
-         ++y) {
-      dirty[static_cast<std::size_t>(y)] = 1;
-    }
-  };
   if (!whole) {
-    markPointer(lastDrawn_);
-    markPointer(drawn);
-    for (int y = 0; y < h; ++y) {
-      const std::size_t at = static_cast<std::size_t>(y) * w;
-      if (!dirty[static_cast<std::size_t>(y)] &&
-          std::memcmp(screen.pixels + at, shown + at, static_cast<std::size_t>(w)) != 0) {
-        dirty[static_cast<std::size_t>(y)] = 1;
-      }
+    // The layer compared the rows with the frame last shown.
+    const std::uint8_t* changed = changedRows(w, h);
+    if (changed) {
+      std::memcpy(dirty.data(), changed, static_cast<std::size_t>(h));
+    } else {
+      dirty.assign(static_cast<std::size_t>(h), 1);
     }
+    markPointerRows(lastDrawn_, dirty.data(), h);
+    markPointerRows(drawn, dirty.data(), h);
   }
   // Only the bands of rows that changed are converted and sent: most of a
   // frame (the panel, the help pane) stays as it was.

@@ -119,9 +119,9 @@ void serviceWindow() {
   const std::int64_t now = d.nowMs();
   if (!g_presentRequested && !d.frameDue(now - l.lastPresentMs)) return;
   // Most passes redraw the same picture (paused, or a still string): the
-  // comparison costs a small part of a conversion and a send.
-  // Row by row, so that a present converts and sends only the rows that
-  // changed, and the shown frame takes only those.
+  // comparison costs a small part of a conversion and a send. Row by row,
+  // so that a present converts and sends only the rows that changed, and
+  // the shown frame takes only those.
   std::vector<std::uint8_t>& shown = g_shownFrame;
   const std::size_t size = static_cast<std::size_t>(l.screen.w) * l.screen.h;
   g_rowsCompared = shown.size() == size && l.screen.pixels != nullptr;
