@@ -10,10 +10,13 @@ cd "$root" || exit 2
 # Bottom first: the layer of each folder.
 declare -A layer=(
   [platform]=0  # the graphics and input layer and its drivers
+  [texts]=1     # the user texts: one table per language, the language chosen
+  [capture]=1   # pictures and films of the presented frames (PNG, GIF)
   [waves]=1     # profiles, the wave table, the drawn tables: pure computation
   [core]=2      # the simulation record, kinematics, clocks, the twins' controller
   [screen]=3    # everything drawn: frame, panels, read-outs, modes, help, dialog
   [editor]=4    # the wave editor's interaction and its working buffers
+  [scene]=4     # scene files: what the teacher set up, written and read back
   [app]=5       # main(), the pass and the dispatcher: compute, then show
 )
 
@@ -47,7 +50,7 @@ if [ "$files" -eq 0 ]; then
   exit 1
 fi
 if [ "$bad" -ne 0 ]; then
-  echo "$bad include(s) point the wrong way; the layers, bottom first: platform waves core screen editor app"
+  echo "$bad include(s) point the wrong way; the layers, bottom first: platform, texts capture waves, core, screen, editor scene, app"
   exit 1
 fi
 echo "$files files, every include points down or sideways"
