@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds, and runs every test:
 #   release build in build/      -> unit + integration (parallel), then end to end (serial)
-#   ASan + UBSan build in build-asan/ -> unit + integration again (parallel)
+#   browser build in build-web/       -> its page in headless browsers (serial)
 #   Debian package in build-package/  -> checked with Debian's tools (parallel)
-#   browser build in build-web/       -> its page in headless Chromium (serial)
+#   ASan + UBSan build in build-asan/ -> unit + integration again (parallel)
+# The release build comes first; the browser, package and sanitizer builds
+# then run in the background at the lowest priority while the tests run in
+# the foreground (the end-to-end and browser tests run one at a time and
+# leave most of the CPU to the compiler), so a two-core machine is not idle
+# half the run. Each background build's log is shown at its stage.
 # Every stage runs even when an earlier one failed. The last line is
 # "N passed, N failed" over all the test runs; a build that fails counts as
 # one failure, a test that could not run here (skipped) as neither. Exits
@@ -18,6 +23,10 @@ skipped=0
 
 note() { printf '\n=== %s\n' "$*"; }
 
+# A second run on the same machine recompiles only what changed.
+launcher=()
+if command -v ccache >/dev/null 2>&1; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+
 # build DIR TARGET... -- CMAKE_ARGS...
 build() {
   local dir="$1"
@@ -28,7 +37,7 @@ build() {
     shift
   done
   shift
-  cmake -S . -B "$dir" -DKORVELANDE_TESTS=ON -DKORVELANDE_WERROR=ON "$@" &&
+  cmake -S . -B "$dir" -DKORVELANDE_TESTS=ON -DKORVELANDE_WERROR=ON "${launcher[@]}" "$@" &&
     cmake --build "$dir" -j "$jobs" "${targets[@]}"
 }
 
@@ -72,39 +81,59 @@ release_ok=0
 if build build -- -DCMAKE_BUILD_TYPE=Release -DKORVELANDE_SANITIZE=OFF \
   -DKORVELANDE_WEB_TESTS=ON -DKORVELANDE_WEB_TEST_DIR="$PWD/build-web/web"; then
   release_ok=1
-  note "Unit and integration tests (build/)"
-  run_ctest build -L unit -j "$jobs"
-  note "End-to-end tests (build/)"
-  run_ctest build -L e2e
 else
   echo "Release build failed"
   failed=$((failed + 1))
 fi
 
-note "Package (build-package/)"
-# The Debian package, built with Debian's build flags in its own folder
-# (build/ stays as it is), then checked with Debian's tools.
-if scripts/build-package.sh build-package; then
-  run_ctest build-package -L package -j "$jobs"
-else
-  echo "Package build failed"
-  failed=$((failed + 1))
-fi
+# The other builds, one after the other, in the background at nice 19: each
+# leaves NAME.log and NAME.rc (its exit status) in $bg.
+bg="$(mktemp -d)"
+background_build() {
+  local name="$1"
+  shift
+  "$@" >"$bg/$name.log" 2>&1
+  echo $? >"$bg/$name.rc"
+}
+web_build() {
+  # Debian's Emscripten finds its JavaScript modules (acorn, ...) there, also
+  # when the node on PATH is not Debian's.
+  NODE_PATH="${NODE_PATH:-/usr/share/nodejs}" emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release &&
+    NODE_PATH="${NODE_PATH:-/usr/share/nodejs}" cmake --build build-web -j "$jobs" --target korvelande
+}
+(
+  renice -n 19 -p "$BASHPID" >/dev/null 2>&1
+  background_build web web_build
+  # The Debian package, built with Debian's build flags in its own folder
+  # (build/ stays as it is).
+  background_build package scripts/build-package.sh build-package
+  background_build asan build build-asan korvelande_tests -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVELANDE_SANITIZE=ON
+) &
+bg_pid=$!
+trap 'kill "$bg_pid" 2>/dev/null; pkill -P "$bg_pid" 2>/dev/null; rm -rf "$bg"' EXIT
 
-note "Sanitizer build (build-asan/)"
-if build build-asan korvelande_tests -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVELANDE_SANITIZE=ON; then
-  note "Unit and integration tests under ASan + UBSan (build-asan/)"
-  run_ctest build-asan -L unit -j "$jobs"
-else
-  echo "Sanitizer build failed"
-  failed=$((failed + 1))
+# wait_build NAME: waits for a background build, shows its log, returns its status.
+wait_build() {
+  while [ ! -f "$bg/$1.rc" ]; do
+    if ! kill -0 "$bg_pid" 2>/dev/null && [ ! -f "$bg/$1.rc" ]; then
+      echo "the background builds ended before $1"
+      return 1
+    fi
+    sleep 2
+  done
+  cat "$bg/$1.log"
+  return "$(cat "$bg/$1.rc")"
+}
+
+if [ "$release_ok" = 1 ]; then
+  note "Unit and integration tests (build/)"
+  run_ctest build -L unit -j "$jobs"
+  note "End-to-end tests (build/)"
+  run_ctest build -L e2e
 fi
 
 note "Browser build (build-web/) and browser tests"
-# Debian's Emscripten finds its JavaScript modules (acorn, ...) there, also
-# when the node on PATH is not Debian's.
-if NODE_PATH="${NODE_PATH:-/usr/share/nodejs}" emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release &&
-  NODE_PATH="${NODE_PATH:-/usr/share/nodejs}" cmake --build build-web -j "$jobs" --target korvelande; then
+if wait_build web; then
   if [ "$release_ok" = 1 ]; then
     run_ctest build -L web
   else
@@ -112,6 +141,23 @@ if NODE_PATH="${NODE_PATH:-/usr/share/nodejs}" emcmake cmake -S . -B build-web -
   fi
 else
   echo "Browser build failed"
+  failed=$((failed + 1))
+fi
+
+note "Package (build-package/)"
+if wait_build package; then
+  run_ctest build-package -L package -j "$jobs"
+else
+  echo "Package build failed"
+  failed=$((failed + 1))
+fi
+
+note "Sanitizer build (build-asan/)"
+if wait_build asan; then
+  note "Unit and integration tests under ASan + UBSan (build-asan/)"
+  run_ctest build-asan -L unit -j "$jobs"
+else
+  echo "Sanitizer build failed"
   failed=$((failed + 1))
 fi
 

@@ -14,7 +14,9 @@ test_packages=("${run_packages[@]}" libgtest-dev googletest libbenchmark-dev
                # and weston's own with Xwayland
                icewm weston xwayland
                # the end-to-end tests' diagnosis of a stalled program holds its threads' stacks
-               gdb)
+               gdb
+               # a second test run recompiles only what changed
+               ccache)
 # The browser build adds Debian's Emscripten (which brings Python, the page's
 # server) to `run` (cmake, the host compiler for the font converter, the
 # console fonts), and rsvg-convert for the web app's icons.
