@@ -15,6 +15,7 @@
 #include "screen/settings_dialog.h"
 #include "screen/third_system.h"
 #include "screen/wave_boxes.h"
+#include "texts/texts.h"
 #include "waves/wave_table.h"
 
 namespace {
@@ -35,7 +36,8 @@ constexpr int SHOW_MOVING_BOX = 58;
 constexpr int TWINS_BOX = 62;
 constexpr int WAVE_BOXES = 12;
 
-constexpr char EXIT_QUESTION[] = "Exit ? (y/n)";
+// The exit question is drawn in this many cells of the big font, centred.
+constexpr int EXIT_QUESTION_CELLS = 12;
 constexpr int EXIT_POLL_SLEEP_MS = 5;
 
 bool panelMode() {
@@ -316,10 +318,12 @@ void runSettingsDialog() {
   sim.keyOverride = -1;
 }
 
-// "Exit ? (y/n)" over the animation; waits for a key or a close request.
+// "Exit ? (y/n)" over the animation, in the language's words ("y" and
+// Escape answer it in every language); waits for a key or a close request.
 void exitQuestion(int& key) {
   GrSetContext(nullptr);
-  GrDrawString(EXIT_QUESTION, 12, sim.W / 2 - 144, sim.H / 2 - 24, &bigText);
+  GrDrawString(Text(TextId::ExitQuestion), EXIT_QUESTION_CELLS, sim.W / 2 - 144, sim.H / 2 - 24,
+               &bigText);
   for (;;) {
     if (GrCloseRequested()) {
       sim.exitRequested = true;

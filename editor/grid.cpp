@@ -11,14 +11,12 @@
 #include "platform/gr.h"
 #include "screen/key_boxes.h"
 #include "screen/modes.h"
+#include "texts/texts.h"
 #include "waves/drawn_waves.h"
 #include "waves/wave_table.h"
 
 namespace {
 
-constexpr char Y_TITLE[] = "DRAW y wave in the GRID, then hit a key, or click right button to end.";
-constexpr char X_TITLE[] =
-    "DRAW x wave in the GRID. Automatic end here. Quick end: key or right button.";
 constexpr int RIGHT_ARROW_BOX = 89;  // where the pointer waits in the panel
 constexpr int PANEL_FIRST_BOX = 87;
 constexpr int SMOOTHING_LINE = 4;  // of box 80: where the count is written
@@ -126,11 +124,10 @@ int traceY(const GridGeometry& g, double* raw, int room) {
       recordPoint(t, g, e.y);
     }
     if (t.count == 0) {
-      std::snprintf(status, sizeof status, "Point x= ,y= :Mouse x=%d,y=%d  ", e.x - g.gx0,
+      std::snprintf(status, sizeof status, Text(TextId::EditorStatusNoPoint), e.x - g.gx0,
                     g.yc - e.y);
     } else {
-      std::snprintf(status, sizeof status,
-                    "Point x=%d,y=%d: Period=%.2f: Mouse x=%d,y=%d: Next Per.=%.2f   ", t.count - 1,
+      std::snprintf(status, sizeof status, Text(TextId::EditorStatusY), t.count - 1,
                     g.yc - TruncToInt(t.raw[t.count - 1]), static_cast<double>(t.count) / g.ux,
                     e.x - g.gx0, g.yc - e.y, static_cast<double>(e.x - g.gx0 + 1) / g.ux);
     }
@@ -149,7 +146,7 @@ void traceX(const GridGeometry& g, double* raw, int room, int N) {
   const int end = g.gx0 + N;  // first column after the curve
   std::int64_t due = GrClockMs() + FREEHAND_CYCLE_MS;
   bool endRequest = false;
-  char status[128];
+  char status[160];
   while (t.cx < end && t.count + 1 < t.room) {
     bool pressed = false;
     int target = t.cx;
@@ -183,11 +180,11 @@ void traceX(const GridGeometry& g, double* raw, int room, int N) {
       recordPoint(t, g, e.y);
     }
     if (t.count == 0) {
-      std::snprintf(status, sizeof status, "Point x= ,y= :Mouse x=%d,y=%d  ", e.x - g.gx0,
+      std::snprintf(status, sizeof status, Text(TextId::EditorStatusNoPoint), e.x - g.gx0,
                     g.yc - e.y);
     } else {
-      std::snprintf(status, sizeof status, "Point x=%d,y=%d: Mouse x=%d,y=%d ", t.count - 1,
-                    t.lastHeight, e.x - g.gx0, g.yc - e.y);
+      std::snprintf(status, sizeof status, Text(TextId::EditorStatusX), t.count - 1, t.lastHeight,
+                    e.x - g.gx0, g.yc - e.y);
     }
     drawText(status, g.gx0, g.statusRow);
   }
@@ -267,7 +264,7 @@ void DrawYCurve() {
   const GrColor savedTextBg = boxText.bg;
   boxText.bg = sim.animBackground;
   DrawGrid(0, false, false);
-  drawTitle(g, Y_TITLE);
+  drawTitle(g, Text(TextId::EditorTitleY));
 
   double* raw = ReplaceGridBuffer(e.yScratch);
   ReleaseBuffer(e.yInitial);
@@ -306,7 +303,7 @@ void DrawXCurve() {
   const GrColor savedTextBg = boxText.bg;
   boxText.bg = sim.animBackground;
   DrawGrid(N, false, false);
-  drawTitle(g, X_TITLE);
+  drawTitle(g, Text(TextId::EditorTitleX));
 
   ReleaseBuffer(e.xInitial);
   ReleaseBuffer(e.xWorked);
@@ -384,8 +381,8 @@ void PollEditorEvent() {
 
 void ShowPeriodText() {
   const GridGeometry g = EditorGrid();
-  char text[64];
-  std::snprintf(text, sizeof text, "Wave Period = %.2f  ",
+  char text[160];
+  std::snprintf(text, sizeof text, Text(TextId::EditorWavePeriod),
                 static_cast<double>(editState.lastSample) / g.ux);
   const GrColor saved = boxText.bg;
   boxText.bg = sim.animBackground;

@@ -9,6 +9,7 @@
 #include "platform/gr.h"
 #include "screen/modes.h"
 #include "screen/readouts.h"
+#include "texts/texts.h"
 
 namespace {
 
@@ -18,8 +19,6 @@ constexpr int LABEL_SHIFT = 3;
 constexpr int TIME_LABEL_ABOVE = 15;      // bottom of the time label above the rest line
 constexpr int POSITION_LABEL_BELOW = 10;  // top of the position label below it
 
-constexpr char S1_DISTANCE_LABEL[] = "S0 S1 red pts dist.=";
-constexpr char S2_DISTANCE_LABEL[] = "S0 S2 red pts dist.=";
 constexpr int DISTANCE_LABEL_CELLS = 20;
 constexpr char DISTANCE_BLANK[] = "                                   ";  // 35 spaces
 constexpr int DISTANCE_BLANK_CELLS = 35;
@@ -74,7 +73,7 @@ void drawClocks(int frame) {
 
 void drawDistanceLabel(int frame) {
   const bool s2 = frame == CLOCK_FRAME_S2;
-  GrDrawString(s2 ? S2_DISTANCE_LABEL : S1_DISTANCE_LABEL, DISTANCE_LABEL_CELLS,
+  GrDrawString(Text(s2 ? TextId::DistanceS2 : TextId::DistanceS1), DISTANCE_LABEL_CELLS,
                s2 ? distancePlaces.s2LabelX : distancePlaces.s1LabelX, distancePlaces.y,
                &smallText);
 }

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "platform/gr.h"
-#include "screen/help_text.h"
 #include "screen/modes.h"
+#include "texts/texts.h"
 
 int helpTop = 0;
 
@@ -43,7 +43,8 @@ void DrawHelp(int mode, int step) {
     // Steps are -1, 0 or +1; anything larger still keeps a valid line.
     helpTop = std::clamp(helpTop, 0, HELP_LINE_COUNT - 1);
     for (int i = helpTop, y = y0; i < HELP_LINE_COUNT && y < bottom; ++i, y += lineHeight) {
-      GrDrawString(helpLines[i], static_cast<int>(std::strlen(helpLines[i])), 0, y, &boxText);
+      const char* line = HelpLine(i);
+      GrDrawString(line, static_cast<int>(std::strlen(line)), 0, y, &boxText);
     }
   }
 

@@ -5,6 +5,7 @@
 #include "core/sim_state.h"
 #include "screen/modes.h"
 #include "screen/wave_boxes.h"
+#include "texts/texts.h"
 
 KeyBox keyBoxes[KEY_BOX_COUNT];
 int boxLit[KEY_BOX_COUNT];
@@ -139,18 +140,20 @@ constexpr EditorKey EDITOR_KEYS[] = {
 static_assert(sizeof EDITOR_KEYS / sizeof EDITOR_KEYS[0] == LAST_EDITOR_BOX - EDITOR_PANEL_BOX);
 
 // The editor panel's text lines; each reads on from the key letter of the
-// box it stands beside (box -1: line 9, placed on its own).
+// box it stands beside (box -1: line 9, placed on its own and empty: an id
+// outside the list is the empty text).
 struct EditorLine {
-  const char* text;
+  TextId text;
   int beside;
 };
+constexpr TextId NO_TEXT = static_cast<TextId>(-1);
 constexpr EditorLine EDITOR_LINES[KEY_BOX_LINES] = {
-    {"wave,draw 2.", 81}, {"o x=y if y", 82},
-    {"xit", 83},          {"wave,draw 1.", 84},
-    {"moothing:", 87},    {"ancel srhHdD", 88},
-    {"rotate w.", 90},    {"worked w.", 92},
-    {"show x&y w.", 94},  {"", -1},
-    {"ick-up y w.", 85},  {"ick-up x&y w.", 86},
+    {TextId::EditorDrawX, 81},     {TextId::EditorDuplicate, 82},
+    {TextId::EditorExit, 83},      {TextId::EditorDrawY, 84},
+    {TextId::EditorSmoothing, 87}, {TextId::EditorCancel, 88},
+    {TextId::EditorRotate, 90},    {TextId::EditorWorked, 92},
+    {TextId::EditorShowXY, 94},    {NO_TEXT, -1},
+    {TextId::EditorPickUpY, 85},   {TextId::EditorPickUpXY, 86},
 };
 constexpr int SMOOTHING_LINE = 4;
 
@@ -326,8 +329,8 @@ void layoutPanelLines(int mode, const Grid& g) {
   const int centred = (g.bh - labelFont->height) / 2;
   const char* const single[] = {"or=", "dt=", "nhp=", "dly="};
   for (int i = 13; i <= 16; ++i) setLine(keyBoxes[i], 0, single[i - 13], g.sw + 6, centred);
-  setLine(keyBoxes[17], 0, "pause", g.sw + 6, g.y1 + 1);
-  setLine(keyBoxes[17], 1, "move", g.sw + 6, g.y2 + 1);
+  setLine(keyBoxes[17], 0, Text(TextId::BoxPause), g.sw + 6, g.y1 + 1);
+  setLine(keyBoxes[17], 1, Text(TextId::BoxMove), g.sw + 6, g.y2 + 1);
   setLine(keyBoxes[18], 0, " t=0", g.sw + 6, g.y1 + 1);
   setLine(keyBoxes[18], 1, "t=v=or=0", g.sw + 6, g.y2 + 1);
 
@@ -414,10 +417,10 @@ void layoutEditorPanel(int mode, const Grid& g) {
   for (int n = 0; n < KEY_BOX_LINES; ++n) {
     const EditorLine& l = EDITOR_LINES[n];
     if (l.beside < 0) {
-      setLine(panel, n, l.text, g.ew / 2, g.eh - g.bh / 2);
+      setLine(panel, n, Text(l.text), g.ew / 2, g.eh - g.bh / 2);
     } else {
       const KeyBox& b = keyBoxes[l.beside];
-      setLine(panel, n, l.text, b.x + g.sw + 2, b.y + 2);
+      setLine(panel, n, Text(l.text), b.x + g.sw + 2, b.y + 2);
     }
   }
 

@@ -7,6 +7,7 @@
 #include "screen/help.h"
 #include "screen/key_boxes.h"
 #include "screen/readouts.h"
+#include "texts/texts.h"
 #include "waves/wave_table.h"
 
 int modeWidth[MODE_COUNT] = {320, 640, 780, 800, 1024};
@@ -43,14 +44,10 @@ const char* const kFixedTitles[MODE_COUNT] = {
     "KORVELANDE 5.4.2g RV 1024x768",
 };
 
-// Captions under the animation area (CP437: 0x82 is e acute).
-constexpr char kKeyboardCaption[] =
-    "Clavier pour ce mode. F5 \x82"
-    "cran maxi.";
+// The credit under the animation area of the wide modes: a name, the same
+// in every language.
 constexpr char kCreditCaption[] = "Korvelande:Ruben Vask.";
 
-constexpr char kS1DistanceLabel[] = "S0 S1 red pts dist.=";
-constexpr char kS2DistanceLabel[] = "S0 S2 red pts dist.=";
 constexpr int kDistanceLabelCells = 20;
 
 // Boxes lit by the mode switch to show the current state.
@@ -140,11 +137,11 @@ void setUpMouse(int k) {
 void drawDistanceLabels(int k) {
   distancePlaces = ComputeDistancePlaces(k);
   if (k == 0 || sim.nClocks == 0) return;
-  GrDrawString(kS1DistanceLabel, kDistanceLabelCells, distancePlaces.s1LabelX, distancePlaces.y,
-               &smallText);
+  GrDrawString(Text(TextId::DistanceS1), kDistanceLabelCells, distancePlaces.s1LabelX,
+               distancePlaces.y, &smallText);
   if (sim.s2Shown) {
-    GrDrawString(kS2DistanceLabel, kDistanceLabelCells, distancePlaces.s2LabelX, distancePlaces.y,
-                 &smallText);
+    GrDrawString(Text(TextId::DistanceS2), kDistanceLabelCells, distancePlaces.s2LabelX,
+                 distancePlaces.y, &smallText);
   }
 }
 
@@ -296,7 +293,7 @@ void SetGraphicsMode(int k) {
   GrClearScreen(clNight);
 
   if (k == 0) {
-    GrTextXY(0, sim.H - 1, kKeyboardCaption, clGrey, clNight);
+    GrTextXY(0, sim.H - 1, Text(TextId::ModeKeyboardLine), clGrey, clNight);
   } else if (modeWidth[k] >= WIDE_WIDTH) {
     GrTextXY(0, sim.H - 1, kCreditCaption, clGrey, clNight);
   }

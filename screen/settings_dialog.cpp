@@ -5,6 +5,7 @@
 
 #include "core/sim_state.h"
 #include "platform/gr.h"
+#include "texts/texts.h"
 
 namespace {
 
@@ -26,6 +27,18 @@ void Write(const char* text) {
 void WriteLine(const char* text) {
   Write(text);
   Write("\n");
+}
+
+void WriteLine(TextId id) {
+  WriteLine(Text(id));
+}
+
+// The language's yes letter in either case, and the French 'o' in every
+// language: a teacher used to the French dialog is still understood.
+bool IsYes(char answer) {
+  const char yes = Text(TextId::DialogYes)[0];
+  const char upper = yes >= 'a' && yes <= 'z' ? static_cast<char>(yes - 'a' + 'A') : yes;
+  return answer == 'o' || answer == 'O' || (answer != 0 && (answer == yes || answer == upper));
 }
 
 // An answer is empty when its first byte is 0: nothing typed, or an
@@ -99,44 +112,37 @@ void ReadAnswerLine(char* line) {
 
 void SettingsDialog(double* dv) {
   GrConsoleClear();
-  WriteLine("Au d\x82part: c=5 . Unit\x82 ux sur ox 25 pts. dv=0.02 .\n");
-  WriteLine("Actuellement:");
-  GrConsolePrintf("Unit\x82 sur ox = %d points graphiques\n", sim.ux);
-  GrConsolePrintf("Valeur  de  c= %g\n", sim.c);
-  GrConsolePrintf("Vitesse S1 v1= %g\n", sim.S1.v);
-  GrConsolePrintf("Vitesse S2 v2= %g\n\n", sim.S2.v);
-  GrConsolePrintf("Valeur     dv= %g\n", *dv);
-  WriteLine("dv: acc\x82l\x82ration (variation progressive de vitesses.)");
-  WriteLine(
-      "De t \x85 t+dt de S0, Si (i=1;2) augmente sa vitesse de dv par rapport \x85 lui-m\x88me.");
-  WriteLine("(Pas par rapport \x85 S0).\n");
-  WriteLine("Les modifs autres que ux mettent t \x85 0.");
+  // The formats come from the language tables, whose conversions the build
+  // holds to the ones given here (texts/texts.h).
+  WriteLine(TextId::DialogDefaults);
+  WriteLine(TextId::DialogNow);
+  GrConsolePrintf(Text(TextId::DialogUx), sim.ux);
+  GrConsolePrintf(Text(TextId::DialogC), sim.c);
+  GrConsolePrintf(Text(TextId::DialogV1), sim.S1.v);
+  GrConsolePrintf(Text(TextId::DialogV2), sim.S2.v);
+  GrConsolePrintf(Text(TextId::DialogDv), *dv);
+  WriteLine(TextId::DialogDvMeaning);
+  WriteLine(TextId::DialogDvStep);
+  WriteLine(TextId::DialogDvNotS0);
+  WriteLine(TextId::DialogResetsTime);
 
-  Write("Voulez-vous modifier ? (o/n)");
+  Write(Text(TextId::DialogQuestion));
   ReadAnswerLine(answer);
   Write("\n\n");
-  if (answer[0] != 'o' && answer[0] != 'O') return;
+  if (!IsYes(answer[0])) return;
 
-  WriteLine(
-      "Taper 'Entr\x82"
-      "e' pour laisser la valeur inchang\x82"
-      "e?");
-  WriteLine(
-      "Une donn\x82"
-      "e hors limites ne change pas l'ancienne.");
-  WriteLine(
-      "Une vitesse inchang\x82"
-      "e qui d\x82passe le nouveau c est ramen\x82"
-      "e \x85 z\x82ro.\n");
+  WriteLine(TextId::DialogEnterKeeps);
+  WriteLine(TextId::DialogOutOfRange);
+  WriteLine(TextId::DialogVelocityReset);
 
-  Write("9< Ux <101 Ux=?");
+  Write(Text(TextId::DialogPromptUx));
   ReadAnswerLine(answer);
   long n;
   if (!IsEmpty(answer) && ReadInt(answer, &n) && n >= UX_MIN && n <= UX_MAX) {
     sim.ux = static_cast<int>(n);
   }
 
-  Write("0.5<= c <=17    c=?");
+  Write(Text(TextId::DialogPromptC));
   ReadAnswerLine(answer);
   if (!IsEmpty(answer)) {
     sim.dialogChanged = 1;
@@ -144,14 +150,14 @@ void SettingsDialog(double* dv) {
     if (ReadFloat(answer, &f) && f >= C_MIN && f <= C_MAX) sim.c = f;
   }
 
-  GrConsolePrintf("%g<v1<%g  v1=?", -sim.c, sim.c);
+  GrConsolePrintf(Text(TextId::DialogPromptV1), -sim.c, sim.c);
   ReadVelocity(&sim.S1.v);
-  GrConsolePrintf("%g<v2<%g  v2=?", -sim.c, sim.c);
+  GrConsolePrintf(Text(TextId::DialogPromptV2), -sim.c, sim.c);
   ReadVelocity(&sim.S2.v);
   ResetBeyondC(&sim.S1.v);
   ResetBeyondC(&sim.S2.v);
 
-  Write("0< dv <= 0.04    dv=?");
+  Write(Text(TextId::DialogPromptDv));
   ReadAnswerLine(answer);
   if (!IsEmpty(answer)) {
     sim.dialogChanged = 1;
