@@ -7,6 +7,7 @@
 #include "core/wave_selection.h"
 #include "editor/wave_editor.h"
 #include "platform/gr.h"
+#include "scene/scene_commands.h"
 #include "screen/clock_drawing.h"
 #include "screen/help.h"
 #include "screen/key_boxes.h"
@@ -451,6 +452,9 @@ void dispatch(int& key) {
     copyS1ToS2();
     if (panelMode() && sim.s2Shown) ShowS2Velocity(sim.gmode);
   }
+  // F7 the scene into the documents folder; the window says where for a while.
+  if (key == GrKey_F7) SaveSceneCommand();
+  SceneNoticeTick();
   // The lit '=' box stands for a running return.
   if (key == '/' && startReturn()) ToggleKeyBox(TWINS_BOX);
   if (key == GrKey_PageDown) DrawHelp(sim.gmode, +1);

@@ -6,7 +6,7 @@
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive  # console-data asks for a keymap otherwise
 
-run_packages=(build-essential cmake g++ libsdl2-dev console-data)
+run_packages=(build-essential cmake g++ libsdl2-dev console-data nlohmann-json3-dev)
 test_packages=("${run_packages[@]}" libgtest-dev googletest libbenchmark-dev
                xvfb xauth xdotool x11-utils x11-xserver-utils x11-xkb-utils x11-apps imagemagick
                openbox fluxbox wmctrl python3
