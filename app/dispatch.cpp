@@ -37,8 +37,6 @@ constexpr int SHOW_MOVING_BOX = 58;
 constexpr int TWINS_BOX = 62;
 constexpr int WAVE_BOXES = 12;
 
-// The exit question is drawn in this many cells of the big font, centred.
-constexpr int EXIT_QUESTION_CELLS = 12;
 constexpr int EXIT_POLL_SLEEP_MS = 5;
 
 bool panelMode() {

@@ -4,6 +4,9 @@
 // then show; may include every layer.
 #pragma once
 
+// The exit question is drawn in this many cells of the big font, centred.
+constexpr int EXIT_QUESTION_CELLS = 12;
+
 // Runs the command of key; a handler may change the key for the rows after
 // it (F-keys, '*'). -1 and -2 match nothing. Escape asks "Exit ? (y/n)" and
 // waits for the answer; a yes sets sim.exitRequested.

@@ -55,7 +55,7 @@ set(_icon-512.png_args -w 512 -h 512)
 set(_icon-maskable-512.png_args -w 384 -h 384 --page-width 512 --page-height 512 --left 64 --top 64
                                 -b "#00006e")
 # What the offline copy holds: the whole folder but sw.js itself.
-set(_web_cached_files ${_web_page_files} ${_web_icons} korvelande.js korvelande.wasm)
+set(_web_cached_files ${_web_page_files} ${_web_icons} texts.js korvelande.js korvelande.wasm)
 
 function(korvelande_web_page target)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KORVELANDE_WEB_DIR}
@@ -93,6 +93,23 @@ function(korvelande_web_page target)
                        DEPENDS ${_web_icon_svg} VERBATIM)
     list(APPEND _copied ${KORVELANDE_WEB_DIR}/${f})
   endforeach()
+  # texts.js, the page's own texts in every language, written from the
+  # language tables (texts/) by a tool built for the machine that builds.
+  file(GLOB _texts_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/texts/*.cpp)
+  file(GLOB _texts_headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/texts/*.h)
+  set(_texts2js ${CMAKE_BINARY_DIR}/host/texts2js)
+  add_custom_command(OUTPUT ${_texts2js}
+                     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/host
+                     COMMAND ${KORVELANDE_HOST_CXX} -std=c++20 -O1 -I${PROJECT_SOURCE_DIR}
+                             ${PROJECT_SOURCE_DIR}/tools/texts2js.cpp ${_texts_sources} -o ${_texts2js}
+                     DEPENDS ${PROJECT_SOURCE_DIR}/tools/texts2js.cpp ${PROJECT_SOURCE_DIR}/tools/texts_js.h
+                             ${PROJECT_SOURCE_DIR}/platform/cp437.h ${_texts_sources} ${_texts_headers}
+                     VERBATIM)
+  add_custom_command(OUTPUT ${KORVELANDE_WEB_DIR}/texts.js
+                     COMMAND ${CMAKE_COMMAND} -E make_directory ${KORVELANDE_WEB_DIR}
+                     COMMAND ${_texts2js} ${KORVELANDE_WEB_DIR}/texts.js
+                     DEPENDS ${_texts2js} VERBATIM)
+  list(APPEND _copied ${KORVELANDE_WEB_DIR}/texts.js)
   add_custom_target(korvelande_web_page ALL DEPENDS ${_copied})
   add_dependencies(${target} korvelande_web_page)
   # sw.js names every file of the folder by its digest: written after each

@@ -20,7 +20,6 @@ namespace {
 constexpr int RIGHT_ARROW_BOX = 89;  // where the pointer waits in the panel
 constexpr int PANEL_FIRST_BOX = 87;
 constexpr int SMOOTHING_LINE = 4;  // of box 80: where the count is written
-constexpr int COUNT_CELLS = 4;
 
 // The last index of table `index` at which a curve of n samples can be read.
 int readableLast(int index, int n) {
@@ -397,5 +396,5 @@ void ShowCountText(int count) {
   char text[32];
   std::snprintf(text, sizeof text, "%d      ", count);
   GrSetContext(nullptr);
-  GrDrawString(text, COUNT_CELLS, b.x + l.x, b.y + l.y, &boxText);
+  GrDrawString(text, SMOOTHING_COUNT_CELLS, b.x + l.x, b.y + l.y, &boxText);
 }

@@ -25,6 +25,9 @@ struct GridGeometry {
 
 GridGeometry EditorGrid();
 
+// Cells of the smoothing count written after the panel's smoothing caption.
+constexpr int SMOOTHING_COUNT_CELLS = 4;
+
 // v truncated toward zero, kept within int range (NaN gives 0): curves
 // scaled up without end must still plot (clipped) rather than overflow.
 int TruncToInt(double v);

@@ -336,12 +336,12 @@ void layoutPanelLines(int mode, const Grid& g) {
 
   boxText.bg = clNight;
   if (mode != 0) {
-    // Eight cells each: the blanks after a label also clear its value's place.
     for (int i = 12; i <= 18; ++i) {
       const BoxCorner o = BoxOrigin(i);
       const KeyBox& b = keyBoxes[i];
       for (int n = 0; n < b.lineCount; ++n) {
-        GrDrawString(b.lines[n].text, 8, o.x + b.lines[n].x, o.y + b.lines[n].y, &boxText);
+        GrDrawString(b.lines[n].text, PANEL_LINE_CELLS, o.x + b.lines[n].x, o.y + b.lines[n].y,
+                     &boxText);
       }
     }
   }

@@ -12,6 +12,9 @@
 
 constexpr int KEY_BOX_COUNT = 99;
 constexpr int KEY_BOX_LINES = 12;
+// Cells drawn for each text line of the value panels 12..18 (what follows a
+// label clears its value's place).
+constexpr int PANEL_LINE_CELLS = 8;
 
 // Mouse behaviour of a box.
 constexpr int BOX_PANEL = 0;    // container, no key

@@ -16,6 +16,10 @@ const TextTable& LanguageTable(int index);
 // outside the list gives French.
 int CurrentLanguage();
 void SetLanguage(int index);
+// Shows a table that is not in the list (a test's, measuring a translation
+// before it is registered); CurrentLanguage() is -1 until SetLanguage. The
+// table must outlive its use.
+void UseTextTable(const TextTable& table);
 
 // The registered language a language or locale name names, by its leading
 // letters: "de", "de_DE.UTF-8", "de_DE.ISO-8859-1", "de-AT", "it_IT@euro"

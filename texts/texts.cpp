@@ -32,6 +32,11 @@ void SetLanguage(int index) {
   current = LANGUAGE_TABLES[index];
 }
 
+void UseTextTable(const TextTable& table) {
+  currentIndex = -1;
+  current = &table;
+}
+
 const char* Text(TextId id) {
   const int i = static_cast<int>(id);
   if (i < 0 || i >= TEXT_COUNT) return "";
