@@ -67,6 +67,10 @@ e2e_init() {
   [ -x "$E2E_BIN" ] || { echo "not an executable: $E2E_BIN" >&2; exit 2; }
   rm -rf "$E2E_ART"
   mkdir -p "$E2E_ART"
+  # The program speaks the language of the locale: the scripts read its
+  # French, whatever the machine's locale (a script that wants another
+  # language sets KORVELANDE_LANG when it starts the program).
+  export KORVELANDE_LANG=fr
   trap e2e_cleanup EXIT
   trap 'exit 130' INT TERM
 }
