@@ -34,6 +34,8 @@ struct CursorState {
   bool shown = false;            // initialised, displayed and over the client area
   int x = 0, y = 0;              // hot spot
   std::uint32_t fg = 0, bg = 0;  // ARGB
+  bool mark = false;             // the recording mark (GrShowRecordingMark)
+  std::uint32_t markColour = 0xFFFF0000;  // ARGB, or as the driver maps it
 };
 
 class Driver {
@@ -103,9 +105,10 @@ void convertFrame(const GrContext& screen, const std::uint32_t* palette, std::ui
 // others.
 void convertChanged(const GrContext& screen, const std::uint8_t* before,
                     const std::uint32_t* palette, std::uint32_t* out, int pitch);
+// Draws the recording mark and then the pointer, each where the state says.
 void drawCursor(const CursorState& cursor, std::uint32_t* out, int w, int h, int pitch);
 // Marks in rows (one entry a row of a screen h rows high) the rows the
-// drawn pointer covers; nothing when it is not shown.
+// drawn pointer and the recording mark cover; nothing when neither is shown.
 void markPointerRows(const CursorState& cursor, std::uint8_t* rows, int h);
 
 // Pumps input and presents the screen when what the window shows would

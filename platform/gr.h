@@ -298,6 +298,17 @@ void GrHoldPresents(bool hold);
 bool GrScreenChanged();
 void GrSetScreenChanged(bool changed);
 
+// Called right after each present with the screen as the window now shows
+// it (the pointer and the recording mark are not in it) and its palette, 256
+// entries 0xFFRRGGBB; a present that only moved the pointer calls it too.
+// One observer at a time; nullptr (the default) calls nothing.
+using GrPresentObserver = void (*)(const GrContext& screen, const std::uint32_t* palette);
+void GrSetPresentObserver(GrPresentObserver observer);
+// A red mark in the top right corner of the window, drawn over the
+// presented picture like the pointer (never into the frame buffer): shows
+// that what the window presents is being recorded.
+void GrShowRecordingMark(bool shown);
+
 // Console output of CP437 text, converted to UTF-8 when the terminal's locale
 // asks for it; every call reaches the terminal at once.
 void GrConsoleWrite(const char* bytes, std::size_t n);

@@ -112,6 +112,8 @@ class MemoryDriver final : public gr_internal::Driver, public MemState {
     mix(shownCursor.shown ? 1u + (static_cast<std::uint64_t>(shownCursor.x) << 8) +
                                 (static_cast<std::uint64_t>(shownCursor.y) << 32)
                           : 0u);
+    // Mixed in only when shown, so that runs without it keep their digests.
+    if (shownCursor.mark) mix(0x6D61726Bu);
     presentsDigest = h;
   }
 
@@ -124,9 +126,7 @@ class MemoryDriver final : public gr_internal::Driver, public MemState {
         frame.h = shownH;
         frame.pixels = shownFrame.data();
         gr_internal::convertFrame(frame, shownPalette, pixels.data(), shownW);
-        if (shownCursor.shown) {
-          gr_internal::drawCursor(shownCursor, pixels.data(), shownW, shownH, shownW);
-        }
+        gr_internal::drawCursor(shownCursor, pixels.data(), shownW, shownH, shownW);
       }
       converted = true;
     }

@@ -65,7 +65,8 @@ int presentCount();
 // A digest of every present so far in order (frame, palette and pointer of
 // each): two runs that presented the same pictures have the same digest.
 std::uint64_t presentsDigest();
-// ARGB pixels of the last present, windowW() * windowH(), pointer included.
+// ARGB pixels of the last present, windowW() * windowH(), pointer and
+// recording mark included.
 const std::vector<std::uint32_t>& presented();
 // The system pointer, where the last warp put it.
 int pointerX();

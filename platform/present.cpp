@@ -7,6 +7,7 @@
 
 #include "platform/driver.h"
 #include "platform/gr.h"
+#include "platform/present_observer.h"
 
 namespace gr_internal {
 
@@ -139,6 +140,7 @@ constexpr const char* kArrow[kArrowH] = {
 }  // namespace
 
 void markPointerRows(const CursorState& cursor, std::uint8_t* rows, int h) {
+  if (cursor.mark) markRecordingRows(rows, h);
   if (!cursor.shown) return;
   const std::int64_t from = std::max<std::int64_t>(std::int64_t{cursor.y} - kHotY, 0);
   const std::int64_t to = std::min<std::int64_t>(std::int64_t{cursor.y} - kHotY + kArrowH, h);
@@ -146,6 +148,7 @@ void markPointerRows(const CursorState& cursor, std::uint8_t* rows, int h) {
 }
 
 void drawCursor(const CursorState& cursor, std::uint32_t* out, int w, int h, int pitch) {
+  if (cursor.mark) drawRecordingMark(cursor.markColour, out, w, h, pitch);
   if (!cursor.shown || out == nullptr) return;
   for (int row = 0; row < kArrowH; ++row) {
     const std::int64_t y = std::int64_t{cursor.y} - kHotY + row;

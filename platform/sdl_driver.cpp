@@ -446,6 +446,8 @@ bool SdlDriver::presentToSurface(const GrContext& screen, const std::uint32_t* p
         SDL_MapRGB(format, (cursor.fg >> 16) & 0xFF, (cursor.fg >> 8) & 0xFF, cursor.fg & 0xFF);
     drawn.bg =
         SDL_MapRGB(format, (cursor.bg >> 16) & 0xFF, (cursor.bg >> 8) & 0xFF, cursor.bg & 0xFF);
+    drawn.markColour = SDL_MapRGB(format, (cursor.markColour >> 16) & 0xFF,
+                                  (cursor.markColour >> 8) & 0xFF, cursor.markColour & 0xFF);
   }
   // The drawn pointer goes with the system one: not over the picture while
   // the pointer is elsewhere on the desktop.
@@ -552,7 +554,9 @@ void SdlDriver::presentToRenderer(const GrContext& screen, const std::uint32_t* 
   auto* out = static_cast<std::uint32_t*>(pixels);
   const int pitch = pitchBytes / 4;
   convertFrame(screen, palette, out, pitch);
-  if (cursor.shown && pointerInside_) drawCursor(cursor, out, screen.w, screen.h, pitch);
+  CursorState drawn = cursor;
+  drawn.shown = cursor.shown && pointerInside_;
+  drawCursor(drawn, out, screen.w, screen.h, pitch);
   SDL_UnlockTexture(texture_);
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);

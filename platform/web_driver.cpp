@@ -185,6 +185,7 @@ void WebDriver::present(const GrContext& screen, const std::uint32_t* palette,
   drawn.shown = cursor.shown && kw_inside() != 0;
   drawn.fg = toCanvasOrder(cursor.fg);
   drawn.bg = toCanvasOrder(cursor.bg);
+  drawn.markColour = toCanvasOrder(cursor.markColour);
   // Rows the pointer covers, before and now: converted afresh.
   std::vector<std::uint8_t>& dirty = dirtyRows_;
   dirty.assign(static_cast<std::size_t>(h), whole ? 1 : 0);

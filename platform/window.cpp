@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/driver.h"
+#include "platform/present_observer.h"
 #include "platform/state.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web_driver.h"
@@ -36,6 +37,7 @@ std::string& windowTitle() {
 }
 
 bool sameCursor(const CursorState& a, const CursorState& b) {
+  if (a.mark != b.mark) return false;
   if (!a.shown && !b.shown) return true;
   return a.shown == b.shown && a.x == b.x && a.y == b.y && a.fg == b.fg && a.bg == b.bg;
 }
@@ -111,7 +113,8 @@ void serviceWindow() {
   if (!d.showing()) return;
   // The program's screen is not its latest picture yet.
   if (g_presentsHeld) return;
-  const CursorState cursor = cursorState();
+  CursorState cursor = cursorState();
+  cursor.mark = recordingMarkShown();
   // A palette change alone also changes the picture.
   const bool paletteChanged = std::memcmp(g_lastPalette, l.palette, sizeof g_lastPalette) != 0;
   const bool cursorChanged = !sameCursor(cursor, g_lastCursor);
@@ -132,6 +135,7 @@ void serviceWindow() {
   d.frameLooked();
   if (!g_presentRequested && !paletteChanged && !cursorChanged && sameFrame) return;
   d.present(l.screen, l.palette, cursor);
+  notifyPresentObserver(l.screen, l.palette);
   if (g_rowsCompared) {
     const auto w = static_cast<std::size_t>(l.screen.w);
     for (int y = 0; y < l.screen.h; ++y) {
