@@ -1,6 +1,7 @@
 // The built-in CP437 bitmap fonts, scaled fonts, and text drawing in the four
 // directions.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -54,10 +55,8 @@ bool glyphBit(const std::uint8_t* glyph, int rowBytes, int gx, int gy) {
   return (glyph[gy * rowBytes + gx / 8] & (0x80 >> (gx % 8))) != 0;
 }
 
-// Draws one character cell whose top-left corner on the context is (cx, cy);
-// glyph nullptr is a blank cell. The cell's on-screen size depends on the
-// direction: turned cells are height wide and width tall.
-void drawCell(GrContext* ctx, const Box& clip, const GrFont* f, const std::uint8_t* glyph, int dir,
+// Any cell, any colour operation: pixel by pixel.
+void drawCellEach(GrContext* ctx, const Box& clip, const GrFont* f, const std::uint8_t* glyph, int dir,
               I64 cx, I64 cy, GrColor fg, GrColor bg) {
   const int cw = f->width, ch = f->height;
   const bool turned = dir == GR_TEXT_DOWN || dir == GR_TEXT_UP;
@@ -95,6 +94,115 @@ void drawCell(GrContext* ctx, const Box& clip, const GrFont* f, const std::uint8
         on = glyphBit(glyph, rowBytes, gx, gy);
       }
       if (on ? drawFg : drawBg) putPixel(row + x, on ? fg : bg);
+    }
+  }
+}
+
+// Cells of fonts up to this many pixels a side take the quick way.
+constexpr int kQuickSide = 64;
+
+// The bits of a byte in the opposite order: a glyph row's leftmost pixel is
+// its byte's high bit, a mask's is its low bit.
+constexpr std::array<std::uint8_t, 256> kReversed = [] {
+  std::array<std::uint8_t, 256> r{};
+  for (int b = 0; b < 256; ++b) {
+    int v = 0;
+    for (int i = 0; i < 8; ++i) v |= ((b >> i) & 1) << (7 - i);
+    r[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(v);
+  }
+  return r;
+}();
+
+std::uint64_t lowBits(int n) {
+  return n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+}
+
+// Glyph row gy as a mask, bit gx its pixel gx (a width of at most 64).
+std::uint64_t glyphRow(const std::uint8_t* glyph, int rowBytes, int cw, int gy) {
+  const std::uint8_t* p = glyph + static_cast<std::size_t>(gy) * rowBytes;
+  std::uint64_t m = 0;
+  for (int i = 0; i < rowBytes; ++i) m |= std::uint64_t{kReversed[p[i]]} << (8 * i);
+  return m & lowBits(cw);
+}
+
+std::uint64_t reverseBits(std::uint64_t m, int n) {
+  std::uint64_t r = 0;
+  for (int i = 0; i < 8; ++i) r |= std::uint64_t{kReversed[(m >> (8 * i)) & 0xFF]} << (56 - 8 * i);
+  return r >> (64 - n);
+}
+
+// Row py of a cell as shown in direction dir, as a mask: bit px is on when
+// the glyph pixel shown at (px, py) is. rows holds the glyph's rows as masks
+// for the turned directions (ch of them).
+std::uint64_t shownRow(const GrFont* f, const std::uint8_t* glyph, int rowBytes, int dir, int py,
+                       const std::uint64_t* rows) {
+  const int cw = f->width, ch = f->height;
+  std::uint64_t m = 0;
+  switch (dir) {
+    case GR_TEXT_DOWN: {  // (px, py) shows glyph pixel (py, ch - 1 - px)
+      for (int gy = 0; gy < ch; ++gy) m |= ((rows[gy] >> py) & 1) << (ch - 1 - gy);
+      break;
+    }
+    case GR_TEXT_UP: {  // (px, py) shows glyph pixel (cw - 1 - py, px)
+      const int gx = cw - 1 - py;
+      for (int gy = 0; gy < ch; ++gy) m |= ((rows[gy] >> gx) & 1) << gy;
+      break;
+    }
+    case GR_TEXT_LEFT:  // (px, py) shows glyph pixel (cw - 1 - px, ch - 1 - py)
+      m = reverseBits(glyphRow(glyph, rowBytes, cw, ch - 1 - py), cw);
+      break;
+    default:
+      m = glyphRow(glyph, rowBytes, cw, py);
+      break;
+  }
+  return m;
+}
+
+// Draws one character cell whose top-left corner on the context is (cx, cy);
+// glyph nullptr is a blank cell. The cell's on-screen size depends on the
+// direction: turned cells are height wide and width tall. The labels of the
+// animation are redrawn at every shown frame: cells of the usual fonts,
+// written or left alone, go a screen row at a time from masks of the
+// glyph's rows; the rest pixel by pixel.
+void drawCell(GrContext* ctx, const Box& clip, const GrFont* f, const std::uint8_t* glyph, int dir,
+              I64 cx, I64 cy, GrColor fg, GrColor bg) {
+  const bool turned = dir == GR_TEXT_DOWN || dir == GR_TEXT_UP;
+  const bool fgWrite = (fg & GR_OP_MASK) == GrWRITE, bgWrite = (bg & GR_OP_MASK) == GrWRITE;
+  const bool fgKept = isNoOp(fg), bgKept = isNoOp(bg);
+  if (f->width > kQuickSide || (turned && f->height > kQuickSide) || !(fgWrite || fgKept) ||
+      !(bgWrite || bgKept)) {
+    drawCellEach(ctx, clip, f, glyph, dir, cx, cy, fg, bg);
+    return;
+  }
+  const int cw = f->width, ch = f->height;
+  const int sw = turned ? ch : cw, sh = turned ? cw : ch;
+  const I64 x1 = std::max(cx, clip.x1), x2 = std::min(cx + sw - 1, clip.x2);
+  const I64 y1 = std::max(cy, clip.y1), y2 = std::min(cy + sh - 1, clip.y2);
+  if (x1 > x2 || y1 > y2 || (fgKept && bgKept)) return;
+  const int rowBytes = (cw + 7) / 8;
+  std::uint64_t rows[kQuickSide];
+  if (glyph != nullptr && turned) {
+    for (int gy = 0; gy < ch; ++gy) rows[gy] = glyphRow(glyph, rowBytes, cw, gy);
+  }
+  const auto fv = static_cast<std::uint8_t>(fg & GR_COLOR_MASK);
+  const auto bv = static_cast<std::uint8_t>(bg & GR_COLOR_MASK);
+  const int skip = static_cast<int>(x1 - cx);
+  const int n = static_cast<int>(x2 - x1 + 1);
+  for (I64 y = y1; y <= y2; ++y) {
+    std::uint8_t* p = ctx->pixels + y * ctx->w + x1;
+    const std::uint64_t m =
+        glyph != nullptr ? shownRow(f, glyph, rowBytes, dir, static_cast<int>(y - cy), rows) >> skip
+                         : 0;
+    if (fgWrite && bgWrite) {
+      for (int i = 0; i < n; ++i) p[i] = ((m >> i) & 1) != 0 ? fv : bv;
+    } else if (fgWrite) {
+      for (int i = 0; i < n; ++i) {
+        if (((m >> i) & 1) != 0) p[i] = fv;
+      }
+    } else {
+      for (int i = 0; i < n; ++i) {
+        if (((m >> i) & 1) == 0) p[i] = bv;
+      }
     }
   }
 }

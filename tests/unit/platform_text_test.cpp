@@ -177,6 +177,80 @@ TEST(PlatformText, EachDirectionShowsTheGlyphsTurnedAndInOrder) {
   }
 }
 
+// Every font size (the usual ones and scaled ones, up to past 64 pixels a
+// cell side), direction and colour operation, with the clip box cutting
+// through cells on every side: each pixel of the clip box is the glyph
+// pixel shown there with its colour applied, every other pixel untouched.
+TEST(PlatformText, ClippedCellsAreTheirGlyphPixelsInsideTheClipBoxAndNothingOutside) {
+  GrFont* wide = GrBuildConvertedFont(&GrFont_PC8x16, GR_FONTCVT_RESIZE, 24, 48, 0, 255);
+  GrFont* huge = GrBuildConvertedFont(&GrFont_PC8x16, GR_FONTCVT_RESIZE, 70, 20, 0, 255);
+  GrFont* tall = GrBuildConvertedFont(&GrFont_PC8x8, GR_FONTCVT_RESIZE, 16, 66, 0, 255);
+  ASSERT_TRUE(wide && huge && tall);
+  const char* text = "Kq\x1E";  // no glyph here is symmetric under a turn
+  const int n = 3;
+  constexpr int kFill = 0x35, kSide = 260;
+  const auto apply = [](GrColor c, int old) {
+    const int v = static_cast<int>(c & GR_COLOR_MASK);
+    switch (c & GR_OP_MASK) {
+      case GrXOR:
+        return old ^ v;
+      case GrOR:
+        return old | v;
+      case GrAND:
+        return old & v;
+      default:
+        return v;
+    }
+  };
+  const std::pair<GrColor, GrColor> colours[] = {
+      {1, 2}, {1, GrNOCOLOR}, {GrNOCOLOR, 2}, {GrXOR | 0x0F, 2}, {3, GrOR | 0x40}, {GrAND | 0xF0, GrNOCOLOR}};
+  for (const GrFont* f : {&GrFont_PC8x8, &GrFont_PC8x14, &GrFont_PC8x16, static_cast<const GrFont*>(wide),
+                          static_cast<const GrFont*>(huge), static_cast<const GrFont*>(tall)}) {
+    for (int dir = 0; dir < 4; ++dir) {
+      const bool turned = dir == GR_TEXT_DOWN || dir == GR_TEXT_UP;
+      const int bw = turned ? f->height : n * f->width, bh = turned ? n * f->width : f->height;
+      // Clip boxes cutting the text box's left and top, right and bottom,
+      // and a narrow one through its middle.
+      const int x0 = 40, y0 = 30;
+      const int clips[][4] = {{x0 + 3, y0 + 5, x0 + bw + 10, y0 + bh + 10},
+                              {x0 - 10, y0 - 10, x0 + bw - 4, y0 + bh - 6},
+                              {x0 + bw / 2 - 3, y0 + bh / 3, x0 + bw / 2 + 2, y0 + bh / 2}};
+      for (const auto& [fg, bg] : colours) {
+        for (const auto& clip : clips) {
+          SCOPED_TRACE(testing::Message() << "font " << f->width << "x" << f->height << " direction " << dir
+                                          << " colours " << std::hex << fg << "/" << bg << std::dec
+                                          << " clip " << clip[0] << "," << clip[1] << "-" << clip[2] << ","
+                                          << clip[3]);
+          GrContext* ctx = Fresh(kSide, kSide, kFill);
+          GrSetClipBox(clip[0], clip[1], clip[2], clip[3]);
+          const GrTextOption o = Option(f, fg, bg, dir);
+          GrDrawString(text, n, x0, y0, &o);
+          GrResetClipBox();
+          std::vector<int> want(kSide * kSide, kFill);
+          for (int k = 0; k < n; ++k) {
+            for (int gy = 0; gy < f->height; ++gy) {
+              for (int gx = 0; gx < f->width; ++gx) {
+                const auto [x, y] = Turned(dir, f, n, k, gx, gy);
+                const int px = x0 + x, py = y0 + y;
+                if (px < clip[0] || px > clip[2] || py < clip[1] || py > clip[3]) continue;
+                const bool on = Bit(f, static_cast<unsigned char>(text[k]), gx, gy);
+                want[py * kSide + px] = apply(on ? fg : bg, kFill);
+              }
+            }
+          }
+          for (int y = 0; y < kSide; ++y) {
+            for (int x = 0; x < kSide; ++x) ASSERT_EQ(GrPixel(x, y), want[y * kSide + x]) << x << "," << y;
+          }
+          Drop(ctx);
+        }
+      }
+    }
+  }
+  GrUnloadFont(wide);
+  GrUnloadFont(huge);
+  GrUnloadFont(tall);
+}
+
 TEST(PlatformText, AlignmentPlacesTheTextBoxAroundThePoint) {
   // Three cells of 8 x 16: 24 x 16 along the text, 16 x 24 when turned.
   const int kCenter = GR_ALIGN_CENTER, kRight = GR_ALIGN_RIGHT, kBottom = GR_ALIGN_BOTTOM,
