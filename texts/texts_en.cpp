@@ -32,7 +32,7 @@ constexpr TextTable texts_en = {
     .DialogPromptDv = "0< dv <= 0.04    dv=?",
 
     .ExitQuestion = "Exit ? (y/n)",
-    .ModeKeyboardLine = "Keyboard for this mode. F5 full size.",
+    .ModeKeyboardLine = "Keyboard for this mode. F5 full screen.",
     .DistanceS1 = "S0 S1 red pts dist.=",
     .DistanceS2 = "S0 S2 red pts dist.=",
     .BoxPause = "pause",
@@ -103,7 +103,7 @@ constexpr TextTable texts_en = {
         /*  19 */ "      Set dly=0 for as many frames per second as possible.",
         /*  20 */ "+,- : increase, decrease the number of half-periods shown.",
         /*  21 */ "r,R,m,M : adjust the position of the waves on the screen .",
-        /*  22 */ "s,S : hide, show one of the waves shown.",
+        /*  22 */ "s,S : hide, show one of the waves on the screen.",
         /*  23 */ "P,p : freeze the screen, the keys stay active. Use it often.",
         /*  24 */ "o : sets the time t of the red origins back to 0, and lines them up.",
         /*  25 */ "i : resets time, velocities and origins.",
