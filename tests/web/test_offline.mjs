@@ -46,7 +46,7 @@ const page = t.page;
 const scope = await page.evaluate(() => Promise.race([navigator.serviceWorker.ready.then((r) => r.scope),
   new Promise((r) => setTimeout(() => r(null), 20000))]));
 await t.check(scope === t.server.url, `the worker's scope is ${scope}, not ${t.server.url}`);
-// Every file of the folder in the offline copy before the server goes.
+// Every file of the folder but sw.js in the offline copy before the server goes.
 const cached = await page.evaluate(async () => {
   const keys = await caches.keys();
   const names = [];
@@ -54,9 +54,10 @@ const cached = await page.evaluate(async () => {
   return { keys, names };
 });
 t.log(`caches ${JSON.stringify(cached.keys)}: ${cached.names.length} files`);
+const folder = fs.readdirSync(t.webDir).filter((f) => f !== 'sw.js');
 await t.check(cached.keys.length === 1 && cached.keys[0].endsWith(' ' + t.server.url) &&
-  ['index.html', 'page.js', 'korvelande.js', 'korvelande.wasm', 'manifest.json'].every(
-    (f) => cached.names.includes(t.server.url + f)), `the offline copy: ${JSON.stringify(cached)}`);
+  folder.every((f) => cached.names.includes(t.server.url + f)),
+  `the offline copy lacks ${folder.filter((f) => !cached.names.includes(t.server.url + f))}: ${JSON.stringify(cached)}`);
 
 await t.server.close();
 const fromNetwork = [];
