@@ -1,8 +1,8 @@
 # The browser build (emcmake): the platform layer with the web driver in
 # place of the SDL one, and the program linked into a folder of static files
-# (build-web/web: index.html, korvelande.js, korvelande.wasm, page.js and
-# the page's other scripts, page.css, the web app's manifest.json and icons,
-# and sw.js, its offline copy) that any plain web server can serve.
+# (build-web/web: index.html, korvelande.js, korvelande.wasm, page.js,
+# page.css, the web app's manifest.json and icons, and sw.js, its offline
+# copy) that any plain web server can serve.
 
 # Run as a script (cmake -P) after the link: writes sw.js from its template
 # with the folder's files, their SHA-256 and the build's name (the program's
@@ -39,10 +39,7 @@ add_library(platform STATIC ${PLATFORM_SOURCES} ${KORVELANDE_FONT_SOURCES})
 target_include_directories(platform PUBLIC ${PROJECT_SOURCE_DIR})
 
 set(KORVELANDE_WEB_DIR ${CMAKE_BINARY_DIR}/web)
-# page.js is the page's entry module; it imports the others. fallback.js
-# speaks where the modules cannot run (file://).
-set(_web_page_files index.html page.js status.js display.js input.js console-panel.js controls.js
-                    lifecycle.js offline.js strings.js fallback.js page.css manifest.json)
+set(_web_page_files index.html page.js page.css manifest.json)
 # The web app's icons, drawn from the desktop icon as the package's are: 192
 # and 512 px, and a maskable one whose drawing stays inside the circle a
 # launcher may cut (the middle 80 %), on the icon's own dark blue.
@@ -68,7 +65,9 @@ function(korvelande_web_page target)
   # browser its turn; the run ends through exit() so that the page hears of
   # it. No threads: a plain server sends no isolation headers. Built as a
   # factory of runs (KorvelandeProgram): the page instantiates the WebAssembly
-  # it compiled once for every run, so that a restart needs no server.
+  # it compiled once for every run, so that a restart needs no server. ENV
+  # is the run's environment: the page sets KORVELANDE_LANG in it (preRun),
+  # the language the program reads at start.
   target_link_options(${target} PRIVATE
                       -sMODULARIZE=1
                       -sEXPORT_NAME=KorvelandeProgram
@@ -79,7 +78,7 @@ function(korvelande_web_page target)
                       -sEXIT_RUNTIME=1
                       -sENVIRONMENT=web
                       -sINVOKE_RUN=1
-                      -sEXPORTED_RUNTIME_METHODS=[]
+                      -sEXPORTED_RUNTIME_METHODS=[ENV]
                       -sMINIFY_HTML=0)
   set(_copied "")
   foreach(f ${_web_page_files})
