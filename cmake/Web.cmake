@@ -1,8 +1,8 @@
 # The browser build (emcmake): the platform layer with the web driver in
 # place of the SDL one, and the program linked into a folder of static files
-# (build-web/web: index.html, korvelande.js, korvelande.wasm, page.js,
-# page.css, the web app's manifest.json and icons, and sw.js, its offline
-# copy) that any plain web server can serve.
+# (build-web/web: index.html, korvelande.js, korvelande.wasm, page.js and
+# the page's other scripts, page.css, the web app's manifest.json and icons,
+# and sw.js, its offline copy) that any plain web server can serve.
 
 # Run as a script (cmake -P) after the link: writes sw.js from its template
 # with the folder's files, their SHA-256 and the build's name (the program's
@@ -39,7 +39,10 @@ add_library(platform STATIC ${PLATFORM_SOURCES} ${KORVELANDE_FONT_SOURCES})
 target_include_directories(platform PUBLIC ${PROJECT_SOURCE_DIR})
 
 set(KORVELANDE_WEB_DIR ${CMAKE_BINARY_DIR}/web)
-set(_web_page_files index.html page.js page.css manifest.json)
+# page.js is the page's entry module; it imports the others. fallback.js
+# speaks where the modules cannot run (file://).
+set(_web_page_files index.html page.js status.js display.js input.js console-panel.js controls.js
+                    lifecycle.js offline.js strings.js fallback.js page.css manifest.json)
 # The web app's icons, drawn from the desktop icon as the package's are: 192
 # and 512 px, and a maskable one whose drawing stays inside the circle a
 # launcher may cut (the middle 80 %), on the icon's own dark blue.
