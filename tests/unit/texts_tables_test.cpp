@@ -1,6 +1,6 @@
 // The language tables, every registered one: each text there and sound,
 // every byte drawable in the three fonts, the answer letters where the keys
-// expect them, and the dialog's blank lines where the French has them.
+// expect them, and the console's line breaks where the French has them.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -123,7 +123,7 @@ TEST_P(EveryLanguage, AnswerLettersAreTheKeysTheProgramTakes) {
   }
 }
 
-TEST_P(EveryLanguage, DialogKeepsTheBlankLinesOfTheFrench) {
+TEST_P(EveryLanguage, ConsoleTextsKeepTheLineBreaksOfTheFrench) {
   const TextTable& t = table();
   for (int i = 0; i < TEXT_COUNT; ++i) {
     if (TEXT_INFO[i].place != ON_CONSOLE) continue;
