@@ -1,5 +1,6 @@
 #include "app/dispatch.h"
 
+#include "capture/capture_keys.h"
 #include "core/clocks.h"
 #include "core/kinematics.h"
 #include "core/sim_state.h"
@@ -455,6 +456,10 @@ void dispatch(int& key) {
   SceneNoticeTick();
   // The lit '=' box stands for a running return.
   if (key == '/' && startReturn()) ToggleKeyBox(TWINS_BOX);
+  // F8 a picture of the screen, F9 a film: files, nothing on the screen.
+  if (key == GrKey_F8) savePictureOfScreen();
+  if (key == GrKey_F9) toggleFilm();
+  capturePass();
   if (key == GrKey_PageDown) DrawHelp(sim.gmode, +1);
   if (key == GrKey_PageUp) DrawHelp(sim.gmode, -1);
   if (key == GrKey_Escape) exitQuestion(key);

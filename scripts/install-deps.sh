@@ -6,7 +6,9 @@
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive  # console-data asks for a keymap otherwise
 
-run_packages=(build-essential cmake g++ libsdl2-dev console-data nlohmann-json3-dev)
+run_packages=(build-essential cmake g++ libsdl2-dev console-data nlohmann-json3-dev
+              # the PNG and GIF encoders of pictures and films
+              libstb-dev libgif-dev)
 test_packages=("${run_packages[@]}" libgtest-dev googletest libbenchmark-dev
                xvfb xauth xdotool x11-utils x11-xserver-utils x11-xkb-utils x11-apps imagemagick
                openbox fluxbox wmctrl python3
@@ -20,7 +22,9 @@ test_packages=("${run_packages[@]}" libgtest-dev googletest libbenchmark-dev
 # The browser build adds Debian's Emscripten (which brings Python, the page's
 # server) to `run` (cmake, the host compiler for the font converter, the
 # console fonts), and rsvg-convert for the web app's icons.
-web_packages=(emscripten librsvg2-bin)
+# stb's PNG writer builds into the browser build too, and patch applies
+# Debian's patches to the giflib sources it fetches.
+web_packages=(emscripten librsvg2-bin libstb-dev patch)
 # The browser tests: the browser build, Debian's Chromium and Firefox ESR run
 # headless, and Node.js with npm for playwright-core and puppeteer-core.
 test_packages+=("${web_packages[@]}" chromium firefox-esr nodejs npm)

@@ -50,6 +50,20 @@ enum TextPlace {
   X(DialogPromptV1, ON_CONSOLE, "%g%g")                                             \
   X(DialogPromptV2, ON_CONSOLE, "%g%g")                                             \
   X(DialogPromptDv, ON_CONSOLE, "")                                                 \
+  /* Pictures and films of the screen (F8, F9), on the console; a text */           \
+  /* ending in ": " is followed on its line by a path or a reason. */               \
+  X(PictureSaved, ON_CONSOLE, "")                                                   \
+  X(PictureNotSaved, ON_CONSOLE, "")                                                \
+  X(FilmStarted, ON_CONSOLE, "")                                                    \
+  X(FilmTimeLimit, ON_CONSOLE, "")                                                  \
+  X(FilmSizeChanged, ON_CONSOLE, "")                                                \
+  X(FilmSaved, ON_CONSOLE, "")                                                      \
+  X(FilmLength, ON_CONSOLE, "%d%f")                                                 \
+  X(FilmDropped, ON_CONSOLE, "%d")                                                  \
+  X(FilmNotSaved, ON_CONSOLE, "")                                                   \
+  X(FilmNotStarted, ON_CONSOLE, "")                                                 \
+  X(FilmUnavailable, ON_CONSOLE, "")                                                \
+  X(CaptureNoMemory, ON_CONSOLE, "")                                                \
   /* The window. */                                                                 \
   X(ExitQuestion, IN_WINDOW, "")                                                    \
   X(ModeKeyboardLine, IN_WINDOW, "")                                                \

@@ -41,6 +41,25 @@ constexpr TextTable texts_fr = {
     .DialogPromptV2 = "%g<v2<%g  v2=?",
     .DialogPromptDv = "0< dv <= 0.04    dv=?",
 
+    .PictureSaved =
+        "Image enregistr\x82"
+        "e : ",
+    .PictureNotSaved =
+        "Image non enregistr\x82"
+        "e : ",
+    .FilmStarted = "Film en cours (F9 l'arr\x88te, 60 s au plus).\n",
+    .FilmTimeLimit = "Film arr\x88t\x82 au bout de 60 s.\n",
+    .FilmSizeChanged = "Film arr\x88t\x82 : la fen\x88tre a chang\x82 de taille.\n",
+    .FilmSaved = "Film enregistr\x82 : ",
+    .FilmLength = " (%d images, %.1f s)\n",
+    .FilmDropped =
+        "%d images laiss\x82"
+        "es de c\x93t\x82 : l'ordinateur ne suivait pas.\n",
+    .FilmNotSaved = "Film non enregistr\x82 : ",
+    .FilmNotStarted = "Film impossible : ",
+    .FilmUnavailable = "Pas de film dans cette version du programme.\n",
+    .CaptureNoMemory = "m\x82moire insuffisante.\n",
+
     .ExitQuestion = "Exit ? (y/n)",
     .ModeKeyboardLine =
         "Clavier pour ce mode. F5 \x82"
