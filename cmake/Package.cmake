@@ -14,6 +14,10 @@ file(MAKE_DIRECTORY ${_out})
 
 install(FILES ${_pkg}/${KORVELANDE_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${_pkg}/${KORVELANDE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# The scene files' type (application/x-korvelande-scene, *.korvelande) for
+# the shared MIME database, which the menu entry opens; shared-mime-info's
+# trigger rebuilds the database when the package comes and goes.
+install(FILES ${_pkg}/${KORVELANDE_APP_ID}.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 install(FILES ${_pkg}/${KORVELANDE_APP_ID}.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 

@@ -47,7 +47,7 @@ ROOT="$WORK/root"
 mkdir -p "$WORK" || exit 2
 # What the checks write into WORK (the window check's folder is e2e/lib.sh's,
 # which clears it itself).
-for made in root lintian.txt lintian.err en.txt fr.txt dpkg.log before.txt after.txt changed.txt \
+for made in root mime lintian.txt lintian.err en.txt fr.txt dpkg.log before.txt after.txt changed.txt \
   files.txt shipped.txt created-dirs.txt names-before.txt names-after.txt; do
   rm -rf "${WORK:?}/$made"
 done
@@ -74,6 +74,7 @@ check_contents() {
   for p in usr/bin/korvelande \
     usr/share/applications/$APP_ID.desktop \
     usr/share/metainfo/$APP_ID.metainfo.xml \
+    usr/share/mime/packages/$APP_ID.xml \
     usr/share/icons/hicolor/scalable/apps/$APP_ID.svg \
     usr/share/icons/hicolor/{16x16,24x24,32x32,48x48,64x64,128x128,256x256}/apps/$APP_ID.png \
     usr/share/man/man1/korvelande.1.gz usr/share/man/fr/man1/korvelande.1.gz \
@@ -125,8 +126,8 @@ check_desktop_entry() {
   grep -E ': (error|warning):' <<<"$out" && fail "desktop-file-validate complains"
   [ -n "$out" ] && echo "$out"
   local key want got
-  for want in "Terminal=true" "Categories=Education;Science;Physics;" "Exec=korvelande" \
-    "Icon=$APP_ID"; do
+  for want in "Terminal=true" "Categories=Education;Science;Physics;" "Exec=korvelande %f" \
+    "Icon=$APP_ID" "MimeType=application/x-korvelande-scene;"; do
     key="${want%%=*}"
     got="$(grep -E "^$key=" "$entry")"
     [ "$got" = "$want" ] || fail "the entry has '$got', not '$want'"
@@ -136,6 +137,17 @@ check_desktop_entry() {
     grep -qE "^$key\[fr\]=." "$entry" || fail "the entry has no French $key"
   done
   [ -x "$ROOT/usr/bin/korvelande" ] || fail "the entry's command is not in the package"
+  # The type the entry opens is the package's own: the shared MIME database
+  # built from its file alone knows the type and its extension.
+  local mime="$WORK/mime"
+  rm -rf "$mime"
+  mkdir -p "$mime/packages"
+  cp "$ROOT/usr/share/mime/packages/$APP_ID.xml" "$mime/packages/" || fail "no MIME type file"
+  out="$(XDG_DATA_DIRS="$WORK" update-mime-database "$mime" 2>&1)" || fail "update-mime-database: $out"
+  [ -n "$out" ] && fail "update-mime-database complains: $out"
+  [ -f "$mime/application/x-korvelande-scene.xml" ] || fail "the MIME database lacks the scene type"
+  grep -qx 'application/x-korvelande-scene:\*\.korvelande' <(cut -d: -f2- "$mime/globs2") ||
+    fail "the MIME database does not give *.korvelande the scene type"
   ls "$ROOT"/usr/share/icons/hicolor/*/apps/"$APP_ID".png >/dev/null 2>&1 ||
     fail "the entry's icon $APP_ID is not in the package"
 }
