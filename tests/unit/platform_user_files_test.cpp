@@ -11,12 +11,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -140,18 +140,17 @@ TEST(UserFiles, SavingMakesTheFoldersAndNamesTheFileByDateAndTime) {
   EXPECT_EQ(fs::path(path).parent_path(), folder);
   EXPECT_EQ(readText(path), "{}\n");
   // The name holds the local date and time of the save.
-  std::smatch m;
   const std::string name = fs::path(path).filename().string();
-  ASSERT_TRUE(std::regex_match(
-      name, m, std::regex(R"(scene-(\d{4})-(\d\d)-(\d\d)_(\d\d)-(\d\d)-(\d\d)\.korvelande)")))
-      << name;
   std::tm tm{};
-  tm.tm_year = std::stoi(m[1]) - 1900;
-  tm.tm_mon = std::stoi(m[2]) - 1;
-  tm.tm_mday = std::stoi(m[3]);
-  tm.tm_hour = std::stoi(m[4]);
-  tm.tm_min = std::stoi(m[5]);
-  tm.tm_sec = std::stoi(m[6]);
+  char rest[32] = "";
+  ASSERT_EQ(std::sscanf(name.c_str(), "scene-%4d-%2d-%2d_%2d-%2d-%2d%31s", &tm.tm_year, &tm.tm_mon,
+                        &tm.tm_mday, &tm.tm_hour, &tm.tm_min, &tm.tm_sec, rest),
+            7)
+      << name;
+  EXPECT_STREQ(rest, ".korvelande");
+  EXPECT_EQ(name.size(), std::string("scene-2026-12-19_08-45-47.korvelande").size()) << name;
+  tm.tm_year -= 1900;
+  tm.tm_mon -= 1;
   tm.tm_isdst = -1;
   const std::time_t named = std::mktime(&tm);
   EXPECT_GE(named, before - 1);
