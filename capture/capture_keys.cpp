@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr char FILE_STEM[] = "korvelande";
+constexpr char PICTURE_STEM[] = "image";
+constexpr char FILM_STEM[] = "film";
 
 void say(TextId text) {
   GrConsolePrintf("%s", Text(text));
@@ -34,7 +35,7 @@ void saveFilm() {
     return;
   }
   std::string path, error;
-  if (!SaveUserFile(UserFolder::Pictures, FILE_STEM, "gif", film.gif, &path, &error)) {
+  if (!SaveUserFile(UserFolder::Pictures, FILM_STEM, "gif", film.gif, &path, &error)) {
     sayWith(TextId::FilmNotSaved, error);
     return;
   }
@@ -97,7 +98,7 @@ void savePictureOfScreen() {
     say(TextId::CaptureNoMemory);
     return;
   }
-  if (!SaveUserFile(UserFolder::Pictures, FILE_STEM, "png", png, &path, &error)) {
+  if (!SaveUserFile(UserFolder::Pictures, PICTURE_STEM, "png", png, &path, &error)) {
     sayWith(TextId::PictureNotSaved, error);
     return;
   }
