@@ -4,7 +4,8 @@
 # third row of boxes: 392 + 18 + 3 * 50 = 560) starts with the English help
 # line 0, read glyph by glyph off a screenshot; '*' asks the English
 # questions on the console and takes the English yes, 'y'; the values typed
-# (c = 4) reach the program.
+# (c = 4) reach the program. Then without KORVELANDE_LANG, in the locale
+# en_GB.UTF-8: English again.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
@@ -20,12 +21,16 @@ xdotool windowactivate --sync "$E2E_WID" 2>/dev/null || true
 e2e_wait_demo 100 50 392 "$E2E_ART/after-demo.png"
 read -r cx cy _ _ <<<"$(e2e_client_geometry "$E2E_WID")"
 
-# line N: the 128 cells of pane line N, trailing blanks dropped.
-line() { e2e_text "$E2E_ART/after-demo.png" "$cx" $((cy + Y0 + 16 * $1)) 128 | sed 's/ *$//'; }
-a="$(line 0)" b="$(line 1)"
-[ "$a" = "$L0" ] || e2e_fail "the pane's first line reads '$a' (see after-demo.png)"
-[ "$b" = "$L1" ] || e2e_fail "the pane's second line reads '$b' (see after-demo.png)"
-e2e_log "help: '$a' / '$b'"
+# line SHOT N: the 128 cells of pane line N, trailing blanks dropped.
+line() { e2e_text "$1" "$cx" $((cy + Y0 + 16 * $2)) 128 | sed 's/ *$//'; }
+expect_help() { # SHOT
+  local a b
+  a="$(line "$1" 0)" b="$(line "$1" 1)"
+  [ "$a" = "$L0" ] || e2e_fail "the pane's first line reads '$a' (see $1)"
+  [ "$b" = "$L1" ] || e2e_fail "the pane's second line reads '$b' (see $1)"
+  e2e_log "help: '$a' / '$b'"
+}
+expect_help "$E2E_ART/after-demo.png"
 
 xdotool key asterisk
 e2e_log_has "$LOG" "Do you want to change them ? (y/n)" 20 || e2e_fail "no English question on the console"
@@ -39,5 +44,14 @@ for text in "At start: c=5 . Unit ux on ox 25 pts. dv=0.02 ." "Unit on ox = 25 g
 done
 if grep -q "Voulez-vous\|Unité" "$LOG"; then e2e_fail "French on the English console (see console.log)"; fi
 
-e2e_quit_by_question
+e2e_quit_by_question "KORVELANDE_LANG=en"
+
+# The locale alone (an empty variable counts as unset).
+E2E_LOCALE=en_GB.UTF-8 KORVELANDE_LANG= LANGUAGE= e2e_start_program_on_pty "$E2E_ART/console-locale.log"
+e2e_wait_window '^KORVELANDE' 30
+xdotool windowactivate --sync "$E2E_WID" 2>/dev/null || true
+e2e_wait_demo 100 50 392 "$E2E_ART/locale-after-demo.png"
+read -r cx cy _ _ <<<"$(e2e_client_geometry "$E2E_WID")"
+expect_help "$E2E_ART/locale-after-demo.png"
+e2e_quit_by_question "LC_ALL=en_GB.UTF-8"
 e2e_log "PASS"
