@@ -53,7 +53,8 @@ done
 DISPLAY=":$(head -n 1 "$work/display")"
 export DISPLAY
 
-timeout 120 "$bin" </dev/null >"$work/program.out" 2>"$work/program.err" &
+# The README's picture is the program's own French, whatever this machine's locale.
+KORVELANDE_LANG=fr timeout 120 "$bin" </dev/null >"$work/program.out" 2>"$work/program.err" &
 prog_pid=$!
 
 shown=""
