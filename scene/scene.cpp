@@ -15,10 +15,11 @@
 #include "core/wave_selection.h"
 #include "editor/edit_state.h"
 #include "platform/gr.h"
-#include "scene/scene_texts.h"
 #include "screen/key_boxes.h"
 #include "screen/modes.h"
 #include "screen/third_system.h"
+#include "texts/file_texts.h"
+#include "texts/texts.h"
 #include "waves/drawn_waves.h"
 #include "waves/wave_table.h"
 
@@ -248,7 +249,8 @@ std::string SceneToText(const Scene& s) {
   Json& wave = j["wave"];
   wave["slot"] = s.slot;
   wave["components"] = std::string(1, COMPONENT_SIGNS[std::clamp(s.componentMode, 0, 2)]);
-  wave["halfPeriods"] = s.halfPeriods;
+  // null: not given (the slot's own count).
+  wave["halfPeriods"] = s.halfPeriods >= 0 ? Json(s.halfPeriods) : Json(nullptr);
   const char* key =
       s.lastWaveKey > 0 && s.lastWaveKey < 256 ? std::strchr(WAVE_KEYS, s.lastWaveKey) : nullptr;
   wave["lastKey"] = key ? Json(std::string(1, *key)) : Json(nullptr);
@@ -258,7 +260,12 @@ std::string SceneToText(const Scene& s) {
   } else {
     wave["marked"] = nullptr;
   }
-  wave["builtInHalfPeriods"] = std::vector<double>(s.builtInHalfPeriods, s.builtInHalfPeriods + 24);
+  const double* counts = s.builtInHalfPeriods;
+  if (std::all_of(counts, counts + 24, [](double n) { return n > 0; })) {
+    wave["builtInHalfPeriods"] = std::vector<double>(counts, counts + 24);
+  } else {
+    wave["builtInHalfPeriods"] = nullptr;  // not given: the slots' own
+  }
 
   Json drawn = Json::array();
   for (const SceneDrawnWave& d : s.drawn) {
@@ -339,15 +346,15 @@ class LimitedDom : public nlohmann::json_sax<Json> {
                    const nlohmann::detail::exception&) override {
     if (error.empty()) {
       error = position >= textSize_
-                  ? SceneText(SceneTextId::Truncated)
-                  : SceneFormat(SceneTextId::Unreadable, static_cast<long long>(position));
+                  ? Text(TextId::SceneTruncated)
+                  : TextFormat(TextId::SceneUnreadable, static_cast<int>(position));
     }
     return false;
   }
 
  private:
   Json* put(Json&& v) {
-    if (++values_ > VALUES_MAX) return refuse(SceneTextId::TooManyValues);
+    if (++values_ > VALUES_MAX) return refuse(TextId::SceneTooManyValues);
     if (stack_.empty()) {
       root = std::move(v);
       return &root;
@@ -355,7 +362,7 @@ class LimitedDom : public nlohmann::json_sax<Json> {
     Json& top = *stack_.back();
     if (top.is_array()) {
       if (top.size() >= static_cast<std::size_t>(SCENE_MAX_SAMPLES)) {
-        return refuse(SceneTextId::TooManyValues);
+        return refuse(TextId::SceneTooManyValues);
       }
       top.push_back(std::move(v));
       return &top.back();
@@ -368,7 +375,7 @@ class LimitedDom : public nlohmann::json_sax<Json> {
   // around it stay valid.
   bool open(Json&& container) {
     if (stack_.size() >= static_cast<std::size_t>(DEPTH_MAX)) {
-      return refuse(SceneTextId::Nesting) != nullptr;
+      return refuse(TextId::SceneNesting) != nullptr;
     }
     Json* at = put(std::move(container));
     if (at == nullptr) return false;
@@ -379,8 +386,8 @@ class LimitedDom : public nlohmann::json_sax<Json> {
     if (!stack_.empty()) stack_.pop_back();
     return true;
   }
-  std::nullptr_t refuse(SceneTextId why) {
-    if (error.empty()) error = SceneText(why);
+  std::nullptr_t refuse(TextId why) {
+    if (error.empty()) error = Text(why);
     return nullptr;
   }
 
@@ -407,7 +414,7 @@ struct Checker {
     if (error.empty()) error = where + " : " + what;
     return false;
   }
-  bool fail(const std::string& where, SceneTextId id) { return fail(where, SceneText(id)); }
+  bool fail(const std::string& where, TextId id) { return fail(where, Text(id)); }
 
   // The member `key` of an object, or nullptr when it is absent (or null,
   // which reads as absent too).
@@ -424,12 +431,12 @@ struct Checker {
   bool real(const Json* j, const std::string& where, double lo, bool loIn, double hi, bool hiIn,
             double* out) {
     if (!ok() || j == nullptr) return false;
-    if (!j->is_number()) return fail(where, SceneTextId::WantNumber);
+    if (!j->is_number()) return fail(where, TextId::SceneWantNumber);
     const double v = j->get<double>();
     const bool inside = std::isfinite(v) && (loIn ? v >= lo : v > lo) && (hiIn ? v <= hi : v < hi);
     if (!inside) {
-      return fail(where + " = " + number(v), std::string(SceneText(SceneTextId::OutOfRange)) + " " +
-                                                 interval(lo, loIn, hi, hiIn));
+      return fail(where + " = " + number(v),
+                  std::string(Text(TextId::SceneOutOfRange)) + " " + interval(lo, loIn, hi, hiIn));
     }
     *out = v;
     return true;
@@ -443,7 +450,7 @@ struct Checker {
   // its point.
   bool whole(const Json* j, const std::string& where, double lo, double hi, double* out) {
     if (!ok() || j == nullptr) return false;
-    if (!j->is_number()) return fail(where, SceneTextId::WantWhole);
+    if (!j->is_number()) return fail(where, TextId::SceneWantWhole);
     double v = 0;
     if (j->is_number_unsigned()) {
       v = static_cast<double>(j->get<std::uint64_t>());
@@ -451,11 +458,11 @@ struct Checker {
       v = static_cast<double>(j->get<std::int64_t>());
     } else {
       v = j->get<double>();
-      if (!std::isfinite(v) || v != std::trunc(v)) return fail(where, SceneTextId::WantWhole);
+      if (!std::isfinite(v) || v != std::trunc(v)) return fail(where, TextId::SceneWantWhole);
     }
     if (v < lo || v > hi) {
-      return fail(where + " = " + number(v), std::string(SceneText(SceneTextId::OutOfRange)) + " " +
-                                                 interval(lo, true, hi, true));
+      return fail(where + " = " + number(v),
+                  std::string(Text(TextId::SceneOutOfRange)) + " " + interval(lo, true, hi, true));
     }
     *out = v;
     return true;
@@ -475,7 +482,7 @@ struct Checker {
   bool flag(const Json& object, const char* key, const std::string& where, bool* out) {
     const Json* j = member(object, key);
     if (!ok() || j == nullptr) return false;
-    if (!j->is_boolean()) return fail(where, SceneTextId::WantBool);
+    if (!j->is_boolean()) return fail(where, TextId::SceneWantBool);
     *out = j->get<bool>();
     return true;
   }
@@ -485,7 +492,7 @@ struct Checker {
               const char* const* words, int count, int* out) {
     const Json* j = member(object, key);
     if (!ok() || j == nullptr) return false;
-    if (!j->is_string()) return fail(where, SceneTextId::WantText);
+    if (!j->is_string()) return fail(where, TextId::SceneWantText);
     const std::string& v = j->get_ref<const std::string&>();
     for (int i = 0; i < count; ++i) {
       if (v == words[i]) {
@@ -496,14 +503,14 @@ struct Checker {
     std::string list;
     for (int i = 0; i < count; ++i) list += std::string(i ? " " : "") + words[i];
     return fail(where + " = \"" + DisplayPath(v.substr(0, 40)) + "\"",
-                std::string(SceneText(SceneTextId::Choice)) + " " + list);
+                std::string(Text(TextId::SceneChoice)) + " " + list);
   }
 
   const Json* group(const Json& object, const char* key, const std::string& where) {
     const Json* j = member(object, key);
     if (!ok() || j == nullptr) return nullptr;
     if (!j->is_object()) {
-      fail(where, SceneTextId::WantGroup);
+      fail(where, TextId::SceneWantGroup);
       return nullptr;
     }
     return j;
@@ -514,12 +521,12 @@ struct Checker {
     const Json* j = member(object, key);
     if (!ok() || j == nullptr) return nullptr;
     if (!j->is_array()) {
-      fail(where, SceneTextId::WantList);
+      fail(where, TextId::SceneWantList);
       return nullptr;
     }
     if (j->size() < least || j->size() > most) {
-      fail(where, SceneFormat(SceneTextId::Count, static_cast<long long>(j->size()),
-                              static_cast<long long>(least), static_cast<long long>(most)));
+      fail(where, TextFormat(TextId::SceneCount, static_cast<int>(j->size()),
+                             static_cast<int>(least), static_cast<int>(most)));
       return nullptr;
     }
     return j;
@@ -529,12 +536,12 @@ struct Checker {
              SceneCurve* out) {
     const Json* j = group(object, key, where);
     if (!ok()) return false;
-    if (j == nullptr) return fail(where, SceneTextId::Missing);
+    if (j == nullptr) return fail(where, TextId::SceneMissing);
     SceneCurve c;
     integer(*j, "ux", where + ".ux", UX_MIN, UX_MAX, &c.ux);
     const Json* samples = list(*j, "samples", where + ".samples", 2, SCENE_MAX_SAMPLES);
     if (!ok()) return false;
-    if (samples == nullptr) return fail(where + ".samples", SceneTextId::Missing);
+    if (samples == nullptr) return fail(where + ".samples", TextId::SceneMissing);
     c.samples.resize(samples->size());
     for (std::size_t i = 0; i < samples->size() && ok(); ++i) {
       real(&(*samples)[i], where + ".samples[" + std::to_string(i) + "]", -SAMPLE_MAX, true,
@@ -545,7 +552,7 @@ struct Checker {
     // and the samples must tell the same N.
     const double N = static_cast<double>(c.samples.size() - 1);
     if (std::fabs(period * c.ux - N) > 0.5) {
-      return fail(where + ".samples", SceneTextId::PeriodSamples);
+      return fail(where + ".samples", TextId::ScenePeriodSamples);
     }
     *out = std::move(c);
     return true;
@@ -598,23 +605,23 @@ void readScene(const Json& root, Scene* out, Checker& k) {
       const std::string where = "drawn[" + std::to_string(i) + "]";
       const Json& e = (*drawn)[i];
       if (!e.is_object()) {
-        k.fail(where, SceneTextId::WantGroup);
+        k.fail(where, TextId::SceneWantGroup);
         break;
       }
       SceneDrawnWave d;
       if (k.member(e, "slot") == nullptr) {
-        k.fail(where + ".slot", SceneTextId::Missing);
+        k.fail(where + ".slot", TextId::SceneMissing);
         break;
       }
       k.integer(e, "slot", where + ".slot", 0, SELECTABLE_SLOTS - 1, &d.slot);
       if (k.ok() && taken[d.slot]) {
-        k.fail(where + ".slot", SceneFormat(SceneTextId::SlotTwice, d.slot));
+        k.fail(where + ".slot", TextFormat(TextId::SceneSlotTwice, d.slot));
         break;
       }
       if (k.ok()) taken[d.slot] = true;
       k.flag(e, "shown", where + ".shown", &d.shown);
       if (k.member(e, "period") == nullptr) {
-        k.fail(where + ".period", SceneTextId::Missing);
+        k.fail(where + ".period", TextId::SceneMissing);
         break;
       }
       k.real(e, "period", where + ".period", 0, false, LENGTH_MAX, true, &d.period);
@@ -622,7 +629,7 @@ void readScene(const Json& root, Scene* out, Checker& k) {
       k.flag(e, "withX", where + ".withX", &d.withX);
       k.curve(e, "y", where + ".y", d.period, &d.y);
       d.hasX = k.member(e, "x") != nullptr;
-      if (d.withX && !d.hasX) k.fail(where + ".x", SceneTextId::Missing);
+      if (d.withX && !d.hasX) k.fail(where + ".x", TextId::SceneMissing);
       if (d.hasX) k.curve(e, "x", where + ".x", d.period, &d.x);
       if (k.ok()) s.drawn.push_back(std::move(d));
     }
@@ -667,9 +674,10 @@ void readScene(const Json& root, Scene* out, Checker& k) {
     k.choice(*display, "savedInk", "display.savedInk", names, SCENE_COLOURS, &s.savedInk);
     k.choice(*display, "savedMoving", "display.savedMoving", names, SCENE_COLOURS, &s.savedMoving);
     if (const Json* rows = k.group(*display, "rows", "display.rows")) {
-      k.whole(*rows, "s0", "display.rows.s0", 1, ROW_MAX, &s.yS0);
-      k.whole(*rows, "s1", "display.rows.s1", 1, ROW_MAX, &s.yS1);
-      // 0 until S2 has been shown once.
+      // 0: not given, the mode's own (s2 and the saved rows are 0 until S2
+      // has been shown once).
+      k.whole(*rows, "s0", "display.rows.s0", 0, ROW_MAX, &s.yS0);
+      k.whole(*rows, "s1", "display.rows.s1", 0, ROW_MAX, &s.yS1);
       k.whole(*rows, "s2", "display.rows.s2", 0, ROW_MAX, &s.yS2);
       k.whole(*rows, "savedS0", "display.rows.savedS0", 0, ROW_MAX, &s.savedYS0);
       k.whole(*rows, "savedS1", "display.rows.savedS1", 0, ROW_MAX, &s.savedYS1);
@@ -682,35 +690,38 @@ void readScene(const Json& root, Scene* out, Checker& k) {
 
 }  // namespace
 
+static_assert(SCENE_MAX_BYTES == static_cast<std::size_t>(USER_FILE_LIMIT_MB) << 20,
+              "the texts say the limit");
+
 bool SceneFromText(const std::string& text, Scene* scene, std::string* error) {
   auto refuse = [error](const std::string& why) {
     if (error) *error = why;
     return false;
   };
   if (text.size() > SCENE_MAX_BYTES) {
-    return refuse(SceneFormat(SceneTextId::ReasonTooLarge, SCENE_MAX_BYTES >> 20));
+    return refuse(TextFormat(TextId::FileTooLarge, USER_FILE_LIMIT_MB));
   }
   if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
-    return refuse(SceneText(SceneTextId::Empty));
+    return refuse(Text(TextId::SceneEmpty));
   }
   LimitedDom dom(text.size());
   if (!Json::sax_parse(text, &dom) || !dom.error.empty()) {
-    return refuse(dom.error.empty() ? SceneText(SceneTextId::NotScene) : dom.error);
+    return refuse(dom.error.empty() ? Text(TextId::SceneNotScene) : dom.error);
   }
   const Json& root = dom.root;
   const auto format = root.is_object() ? root.find("format") : root.end();
   if (!root.is_object() || format == root.end() || !format->is_string() ||
       format->get_ref<const std::string&>() != SCENE_FORMAT) {
-    return refuse(SceneText(SceneTextId::NotScene));
+    return refuse(Text(TextId::SceneNotScene));
   }
   const auto version = root.find("version");
   if (version == root.end() || !version->is_number()) {
-    return refuse(SceneText(SceneTextId::NotScene));
+    return refuse(Text(TextId::SceneNotScene));
   }
   const double v = version->get<double>();
   if (v != SCENE_VERSION) {
-    const double shown = std::isfinite(v) ? std::clamp(v, -1e15, 1e15) : -1;
-    return refuse(SceneFormat(SceneTextId::Version, static_cast<long long>(shown), SCENE_VERSION));
+    const double shown = std::isfinite(v) ? std::clamp(v, -1e9, 1e9) : -1;
+    return refuse(TextFormat(TextId::SceneVersion, static_cast<int>(shown), SCENE_VERSION));
   }
   Checker k;
   Scene s;

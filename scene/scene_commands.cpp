@@ -9,9 +9,10 @@
 #include "platform/gr.h"
 #include "platform/user_files.h"
 #include "scene/scene.h"
-#include "scene/scene_texts.h"
 #include "screen/help.h"
 #include "screen/modes.h"
+#include "texts/file_texts.h"
+#include "texts/texts.h"
 
 namespace {
 
@@ -123,16 +124,16 @@ void SaveSceneCommand() {
   std::string line;
   if (SaveUserFile(UserFolder::Documents, SCENE_STEM, SCENE_EXTENSION, CurrentSceneText(), &path,
                    &error)) {
-    line = std::string(SceneText(SceneTextId::Saved)) + " " + DisplayPath(path);
+    line = std::string(Text(TextId::SceneSaved)) + DisplayPath(path);
   } else {
-    line = std::string(SceneText(SceneTextId::NotSaved)) + " " + UserFileReason(error);
+    line = std::string(Text(TextId::SceneNotSaved)) + UserFileReason(error);
   }
   consoleLine(line);
   ShowSceneNotice(line);
 }
 
 void PrintSceneUsage() {
-  errorLine(SceneText(SceneTextId::Usage));
+  errorLine(Text(TextId::SceneUsage));
 }
 
 bool OpenSceneFile(const char* path) {
@@ -144,10 +145,10 @@ bool OpenSceneFile(const char* path) {
   } else if (std::string problem; !OpenSceneText(text, &problem)) {
     why = DisplayPath(name) + " : " + problem;
   } else {
-    consoleLine(std::string(SceneText(SceneTextId::Opened)) + " " + DisplayPath(name));
+    consoleLine(std::string(Text(TextId::SceneOpened)) + DisplayPath(name));
     return true;
   }
-  const std::string line = std::string(SceneText(SceneTextId::NotOpened)) + " " + why;
+  const std::string line = std::string(Text(TextId::SceneNotOpened)) + why;
   errorLine(line);
   ShowSceneNotice(line);
   return false;

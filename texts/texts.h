@@ -64,6 +64,45 @@ enum TextPlace {
   X(FilmNotStarted, ON_CONSOLE, "")                                                 \
   X(FilmUnavailable, ON_CONSOLE, "")                                                \
   X(CaptureNoMemory, ON_CONSOLE, "")                                                \
+  /* Scenes (F7, korvelande FILE), on the console and for a while in the */         \
+  /* window; a text ending in ": " is followed by a path or a reason. */            \
+  X(SceneSaved, ON_CONSOLE, "")                                                     \
+  X(SceneNotSaved, ON_CONSOLE, "")                                                  \
+  X(SceneOpened, ON_CONSOLE, "")                                                    \
+  X(SceneNotOpened, ON_CONSOLE, "")                                                 \
+  X(SceneUsage, ON_CONSOLE, "")                                                     \
+  /* Why a file could not be written or read. */                                    \
+  X(FileNotAvailable, ON_CONSOLE, "")                                               \
+  X(FileReadOnly, ON_CONSOLE, "")                                                   \
+  X(FileDiskFull, ON_CONSOLE, "")                                                   \
+  X(FileQuota, ON_CONSOLE, "")                                                      \
+  X(FileDenied, ON_CONSOLE, "")                                                     \
+  X(FileMissing, ON_CONSOLE, "")                                                    \
+  X(FileNotFolder, ON_CONSOLE, "")                                                  \
+  X(FileNotAFile, ON_CONSOLE, "")                                                   \
+  X(FileTooLarge, ON_CONSOLE, "%d")                                                 \
+  X(FileNoHome, ON_CONSOLE, "")                                                     \
+  X(FileNoFreeName, ON_CONSOLE, "")                                                 \
+  /* What is wrong in a scene text, after the member's name and " : ". */           \
+  X(SceneEmpty, ON_CONSOLE, "")                                                     \
+  X(SceneTruncated, ON_CONSOLE, "")                                                 \
+  X(SceneUnreadable, ON_CONSOLE, "%d")                                              \
+  X(SceneNesting, ON_CONSOLE, "")                                                   \
+  X(SceneTooManyValues, ON_CONSOLE, "")                                             \
+  X(SceneNotScene, ON_CONSOLE, "")                                                  \
+  X(SceneVersion, ON_CONSOLE, "%d%d")                                               \
+  X(SceneMissing, ON_CONSOLE, "")                                                   \
+  X(SceneWantNumber, ON_CONSOLE, "")                                                \
+  X(SceneWantWhole, ON_CONSOLE, "")                                                 \
+  X(SceneWantBool, ON_CONSOLE, "")                                                  \
+  X(SceneWantText, ON_CONSOLE, "")                                                  \
+  X(SceneWantList, ON_CONSOLE, "")                                                  \
+  X(SceneWantGroup, ON_CONSOLE, "")                                                 \
+  X(SceneOutOfRange, ON_CONSOLE, "")                                                \
+  X(SceneCount, ON_CONSOLE, "%d%d%d")                                               \
+  X(SceneChoice, ON_CONSOLE, "")                                                    \
+  X(SceneSlotTwice, ON_CONSOLE, "%d")                                               \
+  X(ScenePeriodSamples, ON_CONSOLE, "")                                             \
   /* The window. */                                                                 \
   X(ExitQuestion, IN_WINDOW, "")                                                    \
   X(ModeKeyboardLine, IN_WINDOW, "")                                                \

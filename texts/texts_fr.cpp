@@ -60,6 +60,50 @@ constexpr TextTable texts_fr = {
     .FilmUnavailable = "Pas de film dans cette version du programme.\n",
     .CaptureNoMemory = "m\x82moire insuffisante.\n",
 
+    .SceneSaved =
+        "Sc\x8Ane enregistr\x82"
+        "e : ",
+    .SceneNotSaved =
+        "Sc\x8Ane non enregistr\x82"
+        "e : ",
+    .SceneOpened = "Sc\x8Ane ouverte : ",
+    .SceneNotOpened = "Sc\x8Ane non ouverte : ",
+    .SceneUsage = "usage : korvelande [FICHIER.korvelande]",
+    .FileNotAvailable = "pas disponible dans cette version du programme",
+    .FileReadOnly = "dossier en lecture seule",
+    .FileDiskFull = "disque plein",
+    .FileQuota = "quota du disque d\x82pass\x82",
+    .FileDenied = "acc\x8As refus\x82",
+    .FileMissing = "fichier ou dossier introuvable",
+    .FileNotFolder = "un \x82l\x82ment du chemin n'est pas un dossier",
+    .FileNotAFile = "ce n'est pas un fichier",
+    .FileTooLarge = "fichier trop grand (plus de %d Mo)",
+    .FileNoHome = "dossier personnel introuvable (HOME)",
+    .FileNoFreeName = "tous les noms de cette date et heure sont pris",
+    .SceneEmpty = "fichier vide",
+    .SceneTruncated = "fichier tronqu\x82",
+    .SceneUnreadable = "texte illisible \x85 l'octet %d",
+    .SceneNesting = "trop d'imbrications",
+    .SceneTooManyValues = "trop de valeurs",
+    .SceneNotScene = "ce n'est pas une sc\x8Ane KORVELANDE",
+    .SceneVersion = "sc\x8Ane de version %d, ce programme lit la version %d",
+    .SceneMissing = "manque",
+    .SceneWantNumber = "un nombre est attendu",
+    .SceneWantWhole = "un nombre entier est attendu",
+    .SceneWantBool = "true ou false est attendu",
+    .SceneWantText = "un texte est attendu",
+    .SceneWantList = "une liste [ ] est attendue",
+    .SceneWantGroup = "un groupe { } est attendu",
+    .SceneOutOfRange = "hors limites",
+    .SceneCount = "%d valeurs, il en faut de %d \x85 %d",
+    .SceneChoice = "n'est pas l'un de",
+    .SceneSlotTwice =
+        "la case %d a d\x82j\x85 une onde dessin\x82"
+        "e",
+    .ScenePeriodSamples =
+        "ne correspond pas aux \x82"
+        "chantillons (N / ux)",
+
     .ExitQuestion = "Exit ? (y/n)",
     .ModeKeyboardLine =
         "Clavier pour ce mode. F5 \x82"

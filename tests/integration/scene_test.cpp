@@ -92,8 +92,9 @@ Tables tablesNow() {
   Tables t;
   for (int i = 0; i < DRAWN_TABLES; ++i) {
     t.present[i] = drawnStore.present[i];
-    t.sampleUx[i] = drawnStore.sampleUx[i];
-    t.lastSample[i] = drawnStore.lastSample[i];
+    // What a table that is not there says of itself is never read.
+    t.sampleUx[i] = t.present[i] ? drawnStore.sampleUx[i] : 0;
+    t.lastSample[i] = t.present[i] ? drawnStore.lastSample[i] : 0;
     if (drawnStore.present[i]) {
       t.samples[i].assign(drawnStore.drawnTable[i],
                           drawnStore.drawnTable[i] + drawnStore.lastSample[i] + 1);
@@ -113,6 +114,7 @@ class Scenes : public ::testing::Test {
     gr_console::captureInto(&console);
     gr_console::forceUtf8(false);
     memdrv::use(1024, 768);
+    memdrv::setDesktopSize(1024, 768);  // a test before in the same process may have changed it
     startUp();
     while (sim.demoIndex < DEMO_STEPS) ASSERT_TRUE(mainLoopPass());
   }

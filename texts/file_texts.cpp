@@ -1,4 +1,4 @@
-#include "scene/scene_texts.h"
+#include "texts/file_texts.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -7,66 +7,9 @@
 
 #include "platform/cp437.h"
 
-namespace {
-
-// French, the program's language. \x82 e acute, \x8A e grave, \x85 a grave,
-// \x88 e circumflex.
-const char* const FRENCH[] = {
-    "Sc\x8Ane enregistr\x82"
-    "e :",
-    "Sc\x8Ane non enregistr\x82"
-    "e :",
-    "Sc\x8Ane ouverte :",
-    "Sc\x8Ane non ouverte :",
-    "usage : korvelande [FICHIER.korvelande]",
-    "pas disponible dans cette version du programme",
-    "dossier en lecture seule",
-    "disque plein",
-    "quota du disque d\x82pass\x82",
-    "acc\x8As refus\x82",
-    "fichier ou dossier introuvable",
-    "un \x82l\x82ment du chemin n'est pas un dossier",
-    "ce n'est pas un fichier",
-    "fichier trop grand (plus de %lld Mo)",
-    "dossier personnel introuvable (HOME)",
-    "tous les noms de cette date et heure sont pris",
-    "fichier vide",
-    "fichier tronqu\x82",
-    "texte illisible \x85 l'octet %lld",
-    "trop d'imbrications",
-    "trop de valeurs",
-    "ce n'est pas une sc\x8Ane KORVELANDE",
-    "sc\x8Ane de version %lld, ce programme lit la version %lld",
-    "manque",
-    "un nombre est attendu",
-    "un nombre entier est attendu",
-    "true ou false est attendu",
-    "un texte est attendu",
-    "une liste [ ] est attendue",
-    "un groupe { } est attendu",
-    "hors limites",
-    "%lld valeurs, il en faut de %lld \x85 %lld",
-    "n'est pas l'un de",
-    "la case %lld a d\x82j\x85 une onde dessin\x82"
-    "e",
-    "ne correspond pas aux \x82"
-    "chantillons (N / ux)",
-};
-
-static_assert(sizeof FRENCH / sizeof FRENCH[0] == static_cast<int>(SceneTextId::Count_),
-              "one text for each SceneTextId");
-
-}  // namespace
-
-const char* SceneText(SceneTextId id) {
-  const int i = static_cast<int>(id);
-  if (i < 0 || i >= static_cast<int>(SceneTextId::Count_)) return "";
-  return FRENCH[i];
-}
-
-std::string SceneFormat(SceneTextId id, long long a, long long b, long long c) {
+std::string TextFormat(TextId id, int a, int b, int c) {
   char buf[256];
-  std::snprintf(buf, sizeof buf, SceneText(id), a, b, c);
+  std::snprintf(buf, sizeof buf, Text(id), a, b, c);
   return buf;
 }
 
@@ -78,26 +21,26 @@ std::string UserFileReason(const UserFileError& error) {
     case UserFileProblem::System:
       switch (error.err) {
         case EROFS:
-          reason = SceneText(SceneTextId::ReasonReadOnly);
+          reason = Text(TextId::FileReadOnly);
           break;
         case ENOSPC:
-          reason = SceneText(SceneTextId::ReasonDiskFull);
+          reason = Text(TextId::FileDiskFull);
           break;
         case EDQUOT:
-          reason = SceneText(SceneTextId::ReasonQuota);
+          reason = Text(TextId::FileQuota);
           break;
         case EACCES:
         case EPERM:
-          reason = SceneText(SceneTextId::ReasonDenied);
+          reason = Text(TextId::FileDenied);
           break;
         case ENOENT:
-          reason = SceneText(SceneTextId::ReasonMissing);
+          reason = Text(TextId::FileMissing);
           break;
         case ENOTDIR:
-          reason = SceneText(SceneTextId::ReasonNotFolder);
+          reason = Text(TextId::FileNotFolder);
           break;
         case EISDIR:
-          reason = SceneText(SceneTextId::ReasonNotAFile);
+          reason = Text(TextId::FileNotAFile);
           break;
         default:
           reason = DisplayPath(std::strerror(error.err));
@@ -105,19 +48,19 @@ std::string UserFileReason(const UserFileError& error) {
       }
       break;
     case UserFileProblem::NoHome:
-      reason = SceneText(SceneTextId::ReasonNoHome);
+      reason = Text(TextId::FileNoHome);
       break;
     case UserFileProblem::NotAFile:
-      reason = SceneText(SceneTextId::ReasonNotAFile);
+      reason = Text(TextId::FileNotAFile);
       break;
     case UserFileProblem::TooLarge:
-      reason = SceneFormat(SceneTextId::ReasonTooLarge, 16);
+      reason = TextFormat(TextId::FileTooLarge, USER_FILE_LIMIT_MB);
       break;
     case UserFileProblem::NoFreeName:
-      reason = SceneText(SceneTextId::ReasonNoFreeName);
+      reason = Text(TextId::FileNoFreeName);
       break;
     case UserFileProblem::NotAvailable:
-      reason = SceneText(SceneTextId::NotAvailable);
+      reason = Text(TextId::FileNotAvailable);
       break;
   }
   return error.path.empty() ? reason : DisplayPath(error.path) + " : " + reason;
