@@ -139,6 +139,12 @@ bool gifAddFrame(GifWriter& g, const std::uint8_t* pixels, const std::uint32_t* 
     local = makeMap(palette);
     if (local == nullptr) return fail(g);
   }
+  // giflib drops the copy of the previous frame's own table without freeing
+  // it when a frame comes without one: freed here.
+  if (local == nullptr && gif->Image.ColorMap != nullptr) {
+    GifFreeMapObject(gif->Image.ColorMap);
+    gif->Image.ColorMap = nullptr;
+  }
   const int bw = x2 - x1 + 1, bh = y2 - y1 + 1;
   const bool described = EGifPutImageDesc(gif, x1, y1, bw, bh, false, local) == GIF_OK;
   GifFreeMapObject(local);
