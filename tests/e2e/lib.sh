@@ -193,11 +193,12 @@ e2e_start_focus_thief() {
   e2e_fail "the xmessage window did not show (see xmessage.log)"
 }
 
-# e2e_start_program: starts the binary, its output in the artefact directory.
+# e2e_start_program [ARG...]: starts the binary with these arguments, its
+# output in the artefact directory.
 e2e_start_program() {
   E2E_OUT="$E2E_ART/program.out"
   E2E_ERR="$E2E_ART/program.err"
-  timeout "$E2E_LIFETIME" "$E2E_BIN" >"$E2E_OUT" 2>"$E2E_ERR" </dev/null &
+  timeout "$E2E_LIFETIME" "$E2E_BIN" "$@" >"$E2E_OUT" 2>"$E2E_ERR" </dev/null &
   E2E_PROG_PID=$!
   E2E_PIDS+=("$E2E_PROG_PID")
 }
