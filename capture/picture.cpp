@@ -1,10 +1,38 @@
 // PNG through stb_image_write (Debian's libstb-dev), which builds for both
-// front ends. The frame is written as 8-bit RGB: every palette colour is
-// kept exactly, whatever the palette holds.
+// front ends, deflated by zlib where the build has it (the desktop). The
+// frame is written as 8-bit RGB: every palette colour is kept exactly,
+// whatever the palette holds.
 #include "capture/picture.h"
 
 #include <cstddef>
 #include <vector>
+
+#ifdef KORVELANDE_HAVE_ZLIB
+#include <zlib.h>
+
+#include <cstdlib>
+
+namespace {
+
+// stb's own deflate takes a third of a second on a 1920 x 1080 frame (the
+// animation stands still meanwhile); zlib's takes a tenth of that. The
+// buffer is stb's to free.
+unsigned char* deflateWithZlib(unsigned char* data, int length, int* outLength, int quality) {
+  uLongf size = compressBound(static_cast<uLong>(length));
+  auto* out = static_cast<unsigned char*>(std::malloc(size));
+  if (out == nullptr) return nullptr;
+  if (compress2(out, &size, data, static_cast<uLong>(length), quality > 9 ? 9 : quality) != Z_OK) {
+    std::free(out);
+    return nullptr;
+  }
+  *outLength = static_cast<int>(size);
+  return out;
+}
+
+}  // namespace
+
+#define STBIW_ZLIB_COMPRESS deflateWithZlib
+#endif
 
 // The implementation lives in this file alone; static, so that it can meet
 // no other copy of stb in the process.

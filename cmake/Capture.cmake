@@ -23,8 +23,13 @@ if(NOT EMSCRIPTEN)
     message(FATAL_ERROR "giflib is missing: install the Debian package libgif-dev "
                         "(scripts/install-deps.sh run).")
   endif()
-  target_link_libraries(korvelande_core PRIVATE GIF::GIF)
-  target_compile_definitions(korvelande_core PRIVATE KORVELANDE_HAVE_GIFLIB=1)
+  find_package(ZLIB QUIET)
+  if(NOT ZLIB_FOUND)
+    message(FATAL_ERROR "zlib is missing: install the Debian package zlib1g-dev "
+                        "(scripts/install-deps.sh run).")
+  endif()
+  target_link_libraries(korvelande_core PRIVATE GIF::GIF ZLIB::ZLIB)
+  target_compile_definitions(korvelande_core PRIVATE KORVELANDE_HAVE_GIFLIB=1 KORVELANDE_HAVE_ZLIB=1)
   return()
 endif()
 

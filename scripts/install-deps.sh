@@ -8,7 +8,7 @@ export DEBIAN_FRONTEND=noninteractive  # console-data asks for a keymap otherwis
 
 run_packages=(build-essential cmake g++ libsdl2-dev console-data nlohmann-json3-dev
               # the PNG and GIF encoders of pictures and films
-              libstb-dev libgif-dev)
+              libstb-dev zlib1g-dev libgif-dev)
 test_packages=("${run_packages[@]}" libgtest-dev googletest libbenchmark-dev
                xvfb xauth xdotool x11-utils x11-xserver-utils x11-xkb-utils x11-apps imagemagick
                openbox fluxbox wmctrl python3
