@@ -1,13 +1,13 @@
 #include "capture/capture_keys.h"
 
-#include <cstdint>
 #include <cstdlib>
+#include <string>
 
 #include "capture/film.h"
 #include "capture/picture.h"
-#include "platform/cp437.h"
 #include "platform/gr.h"
 #include "platform/user_files.h"
+#include "texts/file_texts.h"
 #include "texts/texts.h"
 
 namespace {
@@ -19,9 +19,9 @@ void say(TextId text) {
   GrConsolePrintf("%s", Text(text));
 }
 
-// A text that ends in ": ", then the rest of its line.
+// A text that ends in ": ", then the rest of its line (CP437).
 void sayWith(TextId text, const std::string& rest) {
-  GrConsolePrintf("%s%s\n", Text(text), consolePath(rest).c_str());
+  GrConsolePrintf("%s%s\n", Text(text), rest.c_str());
 }
 
 void saveFilm() {
@@ -34,12 +34,13 @@ void saveFilm() {
     say(TextId::CaptureNoMemory);
     return;
   }
-  std::string path, error;
+  std::string path;
+  UserFileError error;
   if (!SaveUserFile(UserFolder::Pictures, FILM_STEM, "gif", film.gif, &path, &error)) {
-    sayWith(TextId::FilmNotSaved, error);
+    sayWith(TextId::FilmNotSaved, UserFileReason(error));
     return;
   }
-  GrConsolePrintf("%s%s", Text(TextId::FilmSaved), consolePath(path).c_str());
+  GrConsolePrintf("%s%s", Text(TextId::FilmSaved), DisplayPath(path).c_str());
   GrConsolePrintf(Text(TextId::FilmLength), film.frames,
                   static_cast<double>(film.durationMs) / 1000.0);
   if (film.dropped > 0) GrConsolePrintf(Text(TextId::FilmDropped), film.dropped);
@@ -54,55 +55,19 @@ void saveFilmAtExit() {
 
 }  // namespace
 
-std::string consolePath(const std::string& utf8) {
-  std::string out;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto b = static_cast<unsigned char>(utf8[i]);
-    std::uint32_t cp = b;
-    std::size_t len = 1;
-    if (b >= 0xF0 && b < 0xF8) {
-      cp = b & 0x07u;
-      len = 4;
-    } else if (b >= 0xE0 && b < 0xF0) {
-      cp = b & 0x0Fu;
-      len = 3;
-    } else if (b >= 0xC2 && b < 0xE0) {
-      cp = b & 0x1Fu;
-      len = 2;
-    } else if (b >= 0x80) {
-      len = 0;  // not the start of a character
-    }
-    bool valid = len > 0 && i + len <= utf8.size();
-    for (std::size_t k = 1; valid && k < len; ++k) {
-      const auto c = static_cast<unsigned char>(utf8[i + k]);
-      valid = (c & 0xC0u) == 0x80u;
-      cp = cp << 6 | (c & 0x3Fu);
-    }
-    if (!valid) {
-      out += '?';
-      ++i;
-      continue;
-    }
-    // Control characters are shown, not obeyed: a name is text.
-    const int byte = cp < 0x20 || cp == 0x7F ? 0 : cp437FromUnicode(cp);
-    out += byte != 0 ? static_cast<char>(byte) : '?';
-    i += len;
-  }
-  return out;
-}
-
 void savePictureOfScreen() {
-  std::string png, path, error;
+  std::string png, path;
+  UserFileError error;
   if (!screenPng(&png)) {
     say(TextId::PictureNotSaved);
     say(TextId::CaptureNoMemory);
     return;
   }
   if (!SaveUserFile(UserFolder::Pictures, PICTURE_STEM, "png", png, &path, &error)) {
-    sayWith(TextId::PictureNotSaved, error);
+    sayWith(TextId::PictureNotSaved, UserFileReason(error));
     return;
   }
-  sayWith(TextId::PictureSaved, path);
+  sayWith(TextId::PictureSaved, DisplayPath(path));
 }
 
 void toggleFilm() {

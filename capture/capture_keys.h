@@ -10,13 +10,8 @@
 // platform/ and capture/.
 #pragma once
 
-#include <string>
-
 void savePictureOfScreen();  // F8
 void toggleFilm();           // F9
 // Once a pass: hands the film its frames' turns and writes a film that
 // ended by itself.
 void capturePass();
-// A path (UTF-8, as the system gives it) as the console's CP437 text:
-// characters the code page lacks become '?'.
-std::string consolePath(const std::string& utf8);

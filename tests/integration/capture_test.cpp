@@ -412,6 +412,35 @@ TEST(Film, AnotherGraphicsModeEndsTheFilmAndWritesIt) {
   EXPECT_GE(g.delays.size(), 20u);
 }
 
+// A pictures folder that cannot be written (a file holds its name): each
+// key says why in one line, writes nothing, and the program goes on.
+TEST(Capture, AFolderThatCannotBeWrittenIsSaidInOneLine) {
+  TempHome home;
+  fs::create_directories(home.pictures().parent_path());
+  std::ofstream(home.pictures()) << "not a folder";
+  std::string console;
+  gr_console::captureInto(&console);
+  startAfterDemo(640, 480);
+  filmEncodeInPass(true);
+  pressAndPass(GrKey_F8);
+  pressAndPass(GrKey_F9);
+  passUntil(memdrv::now() + 500);
+  pressAndPass(GrKey_F9);
+  passUntil(memdrv::now() + 500);
+  gr_console::captureInto(nullptr);
+  const std::string why =
+      home.pictures().string() + " : un \x82l\x82ment du chemin n'est pas un dossier\n";
+  EXPECT_NE(console.find("Image non enregistr\x82"
+                         "e : " +
+                         why),
+            std::string::npos)
+      << console;
+  EXPECT_NE(console.find("Film non enregistr\x82 : " + why), std::string::npos) << console;
+  EXPECT_EQ(std::count(console.begin(), console.end(), '\n'), 3) << "one line each: " << console;
+  EXPECT_FALSE(filmRecording());
+  EXPECT_TRUE(fs::is_regular_file(home.pictures()));
+}
+
 // Without a film the presents cost the pass nothing more: no allocation in
 // a thousand passes, before a film and after one.
 TEST(Film, PassesAllocateNothingWhileNoFilmRecords) {
