@@ -169,6 +169,19 @@ Scene CurrentScene() {
 
 namespace {
 
+// A value that holds a whole number (a count, a row) written as one: 2,
+// not 2.0.
+Json wholeJson(double v) {
+  if (std::fabs(v) < 9e15 && v == std::trunc(v)) return Json(static_cast<std::int64_t>(v));
+  return Json(v);
+}
+
+Json wholeList(const double* v, int n) {
+  Json list = Json::array();
+  for (int i = 0; i < n; ++i) list.push_back(wholeJson(v[i]));
+  return list;
+}
+
 Json curveJson(const SceneCurve& c) {
   Json j;
   j["ux"] = c.ux;
@@ -250,7 +263,7 @@ std::string SceneToText(const Scene& s) {
   wave["slot"] = s.slot;
   wave["components"] = std::string(1, COMPONENT_SIGNS[std::clamp(s.componentMode, 0, 2)]);
   // null: not given (the slot's own count).
-  wave["halfPeriods"] = s.halfPeriods >= 0 ? Json(s.halfPeriods) : Json(nullptr);
+  wave["halfPeriods"] = s.halfPeriods >= 0 ? wholeJson(s.halfPeriods) : Json(nullptr);
   const char* key =
       s.lastWaveKey > 0 && s.lastWaveKey < 256 ? std::strchr(WAVE_KEYS, s.lastWaveKey) : nullptr;
   wave["lastKey"] = key ? Json(std::string(1, *key)) : Json(nullptr);
@@ -262,7 +275,7 @@ std::string SceneToText(const Scene& s) {
   }
   const double* counts = s.builtInHalfPeriods;
   if (std::all_of(counts, counts + 24, [](double n) { return n > 0; })) {
-    wave["builtInHalfPeriods"] = std::vector<double>(counts, counts + 24);
+    wave["builtInHalfPeriods"] = wholeList(counts, 24);
   } else {
     wave["builtInHalfPeriods"] = nullptr;  // not given: the slots' own
   }
@@ -273,7 +286,7 @@ std::string SceneToText(const Scene& s) {
     e["slot"] = d.slot;
     e["shown"] = d.shown;
     e["period"] = d.period;
-    e["halfPeriods"] = d.halfPeriods;
+    e["halfPeriods"] = wholeJson(d.halfPeriods);
     e["withX"] = d.withX;
     e["y"] = curveJson(d.y);
     if (d.hasX) e["x"] = curveJson(d.x);
@@ -297,12 +310,12 @@ std::string SceneToText(const Scene& s) {
   display["moving"] = colour(s.moving);
   display["savedInk"] = colour(s.savedInk);
   display["savedMoving"] = colour(s.savedMoving);
-  display["rows"] = Json{{"s0", s.yS0},
-                         {"s1", s.yS1},
-                         {"s2", s.yS2},
-                         {"savedS0", s.savedYS0},
-                         {"savedS1", s.savedYS1}};
-  display["scroll"] = s.xScroll;
+  display["rows"] = Json{{"s0", wholeJson(s.yS0)},
+                         {"s1", wholeJson(s.yS1)},
+                         {"s2", wholeJson(s.yS2)},
+                         {"savedS0", wholeJson(s.savedYS0)},
+                         {"savedS1", wholeJson(s.savedYS1)}};
+  display["scroll"] = wholeJson(s.xScroll);
   display["follow"] = s.follow;
 
   std::string out;
