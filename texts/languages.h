@@ -10,5 +10,8 @@
 // clang-format off
 #define KORVELANDE_LANGUAGES(X) \
   X(fr)                         \
-  X(en)
+  X(en)                         \
+  X(de)                         \
+  X(es)                         \
+  X(it)
 // clang-format on
