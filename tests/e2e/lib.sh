@@ -400,7 +400,8 @@ print(sum(1 for i in range(0, len(data), 3) if data[i:i + 3] == want))' "$rgb"
 }
 
 # e2e_start_program_on_pty LOG: starts the binary as from a terminal in a
-# UTF-8 locale (C.UTF-8, or E2E_LOCALE as LANG and LC_ALL): all three
+# UTF-8 locale (C.UTF-8, or E2E_LOCALE as LANG and LC_ALL; E2E_LC_ALL, when
+# set, even empty, stands for LC_ALL instead): all three
 # standard streams on a pseudo-terminal, what it writes there copied to LOG
 # (emptied first). The runner ends with the program's exit status.
 e2e_start_program_on_pty() {
@@ -426,7 +427,7 @@ PY
   E2E_OUT="$E2E_ART/program.out"
   E2E_ERR="$E2E_ART/program.err"
   : >"$log"
-  LANG="${E2E_LOCALE:-C.UTF-8}" LC_ALL="${E2E_LOCALE:-C.UTF-8}" \
+  LANG="${E2E_LOCALE:-C.UTF-8}" LC_ALL="${E2E_LC_ALL-${E2E_LOCALE:-C.UTF-8}}" \
     timeout "$E2E_LIFETIME" python3 "$runner" "$log" "$E2E_BIN" \
     >"$E2E_OUT" 2>"$E2E_ERR" </dev/null &
   E2E_PROG_PID=$!
