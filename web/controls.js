@@ -4,6 +4,7 @@
 // page (its buttons and selects, index.html's #buttons) are set up here.
 import { KEY_CHAR, KEY_SCAN, sendKey } from './input.js';
 import { st } from './status.js';
+import { language, LANGUAGES, textIn } from './strings.js';
 
 // Button id -> the key it sends.
 const BUTTON_KEYS = {
@@ -28,4 +29,24 @@ export function initControls() {
 // stand out meanwhile (page.css, body.dialog).
 export function keyWait(on) {
   document.body.classList.toggle('dialog', on && !st.ended);
+}
+
+// --- the language -------------------------------------------------------------
+// The choice of the program's language (#language): every language of
+// texts.js under its own name; choosing one calls choose(code), which
+// starts the program again in it.
+export function initLanguageChoice(choose) {
+  const select = document.getElementById('language');
+  select.replaceChildren(...LANGUAGES.map((code) => {
+    const option = document.createElement('option');
+    option.value = code;
+    option.lang = code;
+    option.textContent = textIn(code, 'PageLanguageName');
+    return option;
+  }));
+  select.value = language();
+  select.addEventListener('change', () => {
+    choose(select.value);
+    select.value = language();
+  });
 }

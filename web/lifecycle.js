@@ -1,12 +1,13 @@
 // The runs: the program's WebAssembly compiled once, each run (the first,
-// and every "Recommencer") a new instance of it with all its state new, the
-// page's own state reset with it, and the panel shown at the end of a run.
+// every "Recommencer", every language chosen on the page) a new instance of
+// it with all its state new, the page's own state reset with it, and the
+// panel shown at the end of a run.
 import { resetConsole } from './console-panel.js';
 import { keyWait } from './controls.js';
-import { canvas, clearScreen } from './display.js';
+import { canvas, clearScreen, wait } from './display.js';
 import { dropQueued, leavePointerLock, resetInput } from './input.js';
 import { resetStatus, st } from './status.js';
-import { text } from './strings.js';
+import { chooseOnPage, language, text } from './strings.js';
 
 const endEl = document.getElementById('end');
 const endMessage = document.getElementById('end-message');
@@ -26,14 +27,14 @@ function showEnd(status, error) {
   leavePointerLock();
   let message;
   if (status === 0) {
-    message = text('ended');
+    message = text('PageEndFinished');
   } else if (st.presents === 0) {
-    message = text('couldNotStart');
+    message = text('PageEndNotStarted');
   } else {
-    message = text('stopped');
+    message = text('PageEndStopped');
   }
   if (error) message += '\n' + error;
-  if (status !== 0 && status !== null) message += '\n' + text('exitCode', { code: status });
+  if (status !== 0 && status !== null) message += '\n' + text('PageEndExitCode', { code: status });
   endMessage.textContent = message;
   endEl.hidden = false;
   restartButton.focus();
@@ -56,6 +57,7 @@ export function compiledProgram() {
 
 // The page as a first load leaves it: a run starts afresh on it.
 function resetPage() {
+  leavePointerLock();
   resetStatus();
   resetInput();
   errors.length = 0;
@@ -81,44 +83,74 @@ function setEnvironment(program, env) {
 
 // The options of the last run, which "Recommencer" starts again with:
 //   env   { NAME: value }, the program's environment variables
+// The program's language is the page's, always given (KORVELANDE_LANG):
+// otherwise the run would take the one Emscripten makes up from the
+// browser's.
 let lastOptions = {};
+
+// The run the page shows; a run replaced by another (a language chosen
+// while it runs) is never resumed (waitInRun) and its end is not the
+// page's.
+let generation = 0;
 
 // A run: a new instance of the program, all its state new, its main() run
 // as on the first load (korvelande.js is built as a factory of runs).
 export function startRun(options = lastOptions) {
   lastOptions = options;
-  const { env = {} } = options;
+  const env = { ...options.env, KORVELANDE_LANG: language() };
+  const mine = ++generation;
+  const current = () => mine === generation;
   resetPage();
   canvas.focus({ preventScroll: true });
   if (typeof window.KorvelandeProgram !== 'function') {
-    showEnd(null, 'korvelande.js: not loaded');
+    showEnd(null, text('PageScriptMissing'));
     return;
   }
   const run = window.KorvelandeProgram({
     print(line) { console.log(line); },
     printErr(line) {
       console.error(line);
-      errors.push(line);
+      if (current()) errors.push(line);
     },
     // Called with the run's module (its exports) before main().
     preRun: [(program) => setEnvironment(program, env)],
     onExit(status) {
+      if (!current()) return;
       const grx = errors.filter((t) => /^(GrSetMode|GRX Error)/.test(t));
       showEnd(status, status === 0 ? '' : (grx.length ? grx[grx.length - 1] : errors.join('\n')));
     },
     onAbort(what) {
+      if (!current()) return;
       showEnd(null, errors.length ? errors[errors.length - 1] : String(what));
     },
     instantiateWasm(imports, receive) {
       // receive() runs preRun and main(): what they throw ends the run here.
+      // A run replaced before it could start never starts.
       compiledProgram()
-        .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
-        .catch((e) => showEnd(null, String(e && e.message ? e.message : e)));
+        .then((module) => current() && WebAssembly.instantiate(module, imports)
+          .then((instance) => current() && receive(instance, module)))
+        .catch((e) => current() && showEnd(null, String(e && e.message ? e.message : e)));
       return {};  // the exports come through receive
     },
   });
   // The run's end is told by onExit and onAbort; its promise adds nothing.
   if (run && run.catch) run.catch(() => {});
+}
+
+// The waits between the program's passes (KorvelandePage.wait). A run
+// replaced by another is always suspended in one of them: it is not resumed,
+// and with nothing left that can call it the browser frees it.
+export function waitInRun(ms) {
+  const mine = generation;
+  return wait(ms).then(() => (mine === generation ? undefined : new Promise(() => {})));
+}
+
+// The program again, in the language chosen on the page, whether the run
+// goes on or has ended; "Recommencer" keeps it.
+export function restartIn(code) {
+  if (code === language()) return;
+  chooseOnPage(code);
+  startRun();
 }
 
 export function initLifecycle() {

@@ -4,10 +4,11 @@
 //   display.js        the canvas, the display's frames, the waits between passes
 //   input.js          keyboard, mouse, wheel, touch and pointer lock as the driver's records
 //   console-panel.js  the terminal element of the settings dialog
-//   controls.js       the page's buttons beside the canvas
-//   lifecycle.js      the runs (options, restart) and the end panel
+//   controls.js       the page's buttons and language choice beside the canvas
+//   lifecycle.js      the runs (options, restart, a new language) and the end panel
 //   offline.js        the offline copy (sw.js)
-//   strings.js        the page's texts, by name
+//   strings.js        the page's language and its texts by name, from texts.js
+//   texts.js          written by the build: the languages and their page texts
 // fallback.js, a classic script, speaks where these modules do not run;
 // korvelande.js, classic too, defines KorvelandeProgram, the factory of runs.
 //
@@ -22,16 +23,18 @@
 //                          (fallback.js defines it where the modules do not run).
 //   window.KorvelandeProgram  korvelande.js's factory, which lifecycle.js calls.
 // The tests also read the elements #screen, #console, #end, #end-message,
-// #restart, the buttons #btn-*, and body.dialog.
+// #restart, the buttons #btn-*, the select #language, body.dialog, the
+// document's lang and the page's localStorage key korvelande.language.
 import { consoleWrite } from './console-panel.js';
-import { initControls, keyWait } from './controls.js';
+import { initControls, initLanguageChoice, keyWait } from './controls.js';
 import {
-  animationFrames, openScreen, present, roomHeight, roomWidth, setTitle, startFrameCount, wait,
+  animationFrames, openScreen, present, roomHeight, roomWidth, setTitle, startFrameCount,
 } from './display.js';
 import { holdPointer, initInput, pointerInside, take, warp } from './input.js';
-import { initLifecycle } from './lifecycle.js';
+import { initLifecycle, restartIn, waitInRun } from './lifecycle.js';
 import { initOffline } from './offline.js';
 import { st } from './status.js';
+import { chooseLanguage } from './strings.js';
 
 function defineGlobals() {
   const pub = {};
@@ -54,7 +57,7 @@ function defineGlobals() {
     pointerInside,
     countPoll() { st.passes++; },
     keyWait,
-    wait,
+    wait: waitInRun,
   };
 }
 
@@ -62,8 +65,10 @@ function defineGlobals() {
 // module at all): fallback.js says so, and nothing starts.
 if (location.protocol !== 'file:') {
   defineGlobals();
+  chooseLanguage();
   initInput();
   initControls();
+  initLanguageChoice(restartIn);
   startFrameCount();
   initLifecycle();
   initOffline();

@@ -161,6 +161,8 @@ async function launchFirefox() {
       'browser.search.geoip.url': '',
       'browser.newtabpage.enabled': false,
       'browser.startup.page': 0,
+      // A French browser (navigator.languages), as Chromium's contexts have it.
+      'intl.accept_languages': 'fr-FR',
     },
   });
   return {
@@ -523,8 +525,10 @@ class WebTest {
   // script that touches the screen sets t.touch before the first load.
   async load(width, height) {
     if (!this.page) {
+      // A French browser, as the program's own language: the page takes the
+      // browser's language where the address and the page name none.
       this.context = await this.browser.newContext({ viewport: { width, height }, deviceScaleFactor: 1,
-        hasTouch: !!this.touch });
+        hasTouch: !!this.touch, locale: 'fr-FR' });
       this.page = await this.context.newPage();
       this.page.on('console', (m) => this.consoleLog.push(`${m.type()}: ${m.text()}`));
       this.page.on('pageerror', (e) => this.consoleLog.push(`pageerror: ${e.message}`));

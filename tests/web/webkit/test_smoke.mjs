@@ -201,7 +201,9 @@ try {
     await wd('POST', '/url', { url: 'about:blank' });
     const [iw, ih] = await run(() => [innerWidth, innerHeight]);
     viewport = { x: 0, y: wh - ih, w: iw, h: ih };
-    await wd('POST', '/url', { url: server.url });
+    // In French, as the other browser tests: MiniBrowser's language is the
+    // machine's locale.
+    await wd('POST', '/url', { url: `${server.url}?lang=fr` });
     const m = await until(() => /(\d+)x(\d+)$/.exec(xTitle()), 30000, 'the page names no mode');
     size = `${m[1]}x${m[2]}`;
     ww += 1024 - Number(m[1]);
