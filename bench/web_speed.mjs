@@ -8,7 +8,8 @@
 //    passes and frames shown per second at dly 1 under Chromium's CPU
 //    throttling (CDP Emulation.setCPUThrottlingRate), the main thread's busy
 //    share (CDP Performance.getMetrics: TaskDuration over wall time) at 1x and
-//    paused ('p'), passes and frames at dly 0.
+//    paused ('p'), and its CPU time (ThreadTime: less moved by the machine's
+//    other work) at each rate and paused; passes and frames at dly 0.
 // Each round measures every figure once on each side, the two sides in turn
 // (their order swapped from round to round), nothing else of ours running
 // meanwhile; the table gives the medians, each against its target.
@@ -71,6 +72,8 @@ async function browserRun([webDir, artRoot, secondsArg, ratesArg]) {
       passes: (b.passes - a.passes) / s,
       presents: (b.presents - a.presents) / s,
       busy: (100 * (m1.TaskDuration - m0.TaskDuration)) / (m1.Timestamp - m0.Timestamp),
+      // The main thread's CPU time: less moved by other work on the machine.
+      cpu: (100 * (m1.ThreadTime - m0.ThreadTime)) / (m1.Timestamp - m0.Timestamp),
     };
   };
   const delay = async () => t.text(await t.shot('delay'), ...p.dly, 4).trim();
@@ -265,6 +268,8 @@ async function compare() {
   }
   rows.push(['browser main thread busy %, dly 1', 'w.r1.busy', { cmp: '<=', value: 15 }]);
   rows.push(['browser main thread busy %, paused', 'w.paused.busy', { cmp: '<=', value: 5 }]);
+  for (const x of rates) rows.push([`browser main thread CPU %, dly 1, CPU ${x}x`, `w.r${x}.cpu`]);
+  rows.push(['browser main thread CPU %, paused', 'w.paused.cpu']);
   rows.push(['browser passes/s, paused', 'w.paused.passes']);
   rows.push(['browser passes/s, dly 0', 'w.dly0.passes', { of: 'n1024x768.dly0.passes', ofName: 'native', cmp: '>=', value: 0.6 }]);
   rows.push(['browser frames/s, dly 0', 'w.dly0.presents', { of: 50, ofName: '50', cmp: '>=', value: 1 }]);

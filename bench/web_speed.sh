@@ -24,6 +24,7 @@ set -euo pipefail
 # tree's top.
 caller="$PWD"
 cd "$(dirname "$0")/.."
+tree="$PWD"
 given() { case "$1" in /*) printf '%s' "$1" ;; *) printf '%s' "$caller/$1" ;; esac; }
 
 usage() {
@@ -82,10 +83,14 @@ build_native() {
   src="$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$dir/CMakeCache.txt")"
   type="$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$dir/CMakeCache.txt")"
   [ "$type" = Release ] || echo "web_speed.sh: warning: $dir is a '$type' build, not Release" >&2
-  cmake --build "$dir" -j "$jobs" --target korvelande_core >>"$art/cmake.log"
-  # shellcheck disable=SC2046
-  g++ -std=c++20 -O2 -I"$src" bench/web_speed.cc "$dir/libkorvelande_core.a" "$dir/libplatform.a" \
-    $(pkg-config --libs sdl2 x11 xrandr) -pthread -o "$out"
+  cmake --build "$dir" -j "$jobs" --target korvelande >>"$art/cmake.log"
+  # Linked as the build links the program (its libraries, relative to the
+  # build folder), the program's main() replaced by the benchmark's.
+  local libs
+  libs="$(sed -n 's/.* -o korvelande  *//p' "$dir/CMakeFiles/korvelande.dir/link.txt")"
+  [ -n "$libs" ] || { echo "web_speed.sh: $dir links no korvelande" >&2; exit 2; }
+  # shellcheck disable=SC2086  # the link line's words
+  (cd "$dir" && g++ -std=c++20 -O2 -I"$src" "$tree/bench/web_speed.cc" $libs -pthread -o "$out")
 }
 
 : >"$art/cmake.log"

@@ -76,6 +76,11 @@ function(korvelande_web_page target)
                       -sEXPORT_NAME=KorvelandeProgram
                       -sASYNCIFY=1
                       -sASYNCIFY_STACK_SIZE=65536
+                      # Functions that never reach a wait, which Asyncify
+                      # would instrument for the indirect calls they make or
+                      # reach (the drawing, formatting, allocation): the
+                      # frame's drawing runs at full speed.
+                      -sASYNCIFY_REMOVE=@${PROJECT_SOURCE_DIR}/cmake/web_asyncify_remove.txt
                       -sALLOW_MEMORY_GROWTH=1
                       -sINITIAL_MEMORY=33554432
                       -sEXIT_RUNTIME=1
@@ -120,7 +125,8 @@ function(korvelande_web_page target)
   # sw.js names every file of the folder by its digest: written after each
   # link, and a changed page file or icon relinks (the build the tests and
   # the lead make is `--target korvelande`).
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${_copied} ${PROJECT_SOURCE_DIR}/web/sw.js)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${_copied} ${PROJECT_SOURCE_DIR}/web/sw.js
+                                                            ${PROJECT_SOURCE_DIR}/cmake/web_asyncify_remove.txt)
   add_custom_command(TARGET ${target} POST_BUILD
                      COMMAND ${CMAKE_COMMAND} -DDIR=${KORVELANDE_WEB_DIR} -DTEMPLATE=${PROJECT_SOURCE_DIR}/web/sw.js
                              -DVERSION=${PROJECT_VERSION} "-DFILES=${_web_cached_files}"

@@ -100,11 +100,16 @@ const std::uint8_t* changedRows(int w, int h);
 // the memory driver measures and shows exactly what a window would.
 void convertFrame(const GrContext& screen, const std::uint32_t* palette, std::uint32_t* out,
                   int pitch);
+// Columns x1 .. x2 - 1; empty when x2 <= x1.
+struct ColumnSpan {
+  int x1 = 0x7FFFFFFF, x2 = 0;
+  bool empty() const { return x2 <= x1; }
+};
 // convertFrame for the pixels that differ from `before` (the screen's
 // pixels when out was last converted, laid out as the screen): out keeps the
-// others.
-void convertChanged(const GrContext& screen, const std::uint8_t* before,
-                    const std::uint32_t* palette, std::uint32_t* out, int pitch);
+// others. Returns the columns it converted (whole eight-pixel blocks).
+ColumnSpan convertChanged(const GrContext& screen, const std::uint8_t* before,
+                          const std::uint32_t* palette, std::uint32_t* out, int pitch);
 // Draws the recording mark and then the pointer, each where the state says.
 void drawCursor(const CursorState& cursor, std::uint32_t* out, int w, int h, int pitch);
 // Marks in rows (one entry a row of a screen h rows high) the rows the

@@ -77,13 +77,20 @@ void convertFrame(const GrContext& screen, const std::uint32_t* palette, std::ui
 // The same conversion for the eight-pixel blocks that differ from
 // `before` (the frame the output was converted from last, same layout as
 // the screen): a moving curve changes a few blocks of the rows it crosses.
-void convertChanged(const GrContext& screen, const std::uint8_t* before,
-                    const std::uint32_t* palette, std::uint32_t* out, int pitch) {
-  if (screen.pixels == nullptr || before == nullptr || out == nullptr || palette == nullptr) return;
+// Returns the columns converted, from the first changed block to the end of
+// the last.
+ColumnSpan convertChanged(const GrContext& screen, const std::uint8_t* before,
+                          const std::uint32_t* palette, std::uint32_t* out, int pitch) {
+  ColumnSpan span;
+  if (screen.pixels == nullptr || before == nullptr || out == nullptr || palette == nullptr) {
+    return span;
+  }
+  const int w = screen.w;
   if constexpr (std::endian::native != std::endian::little) {
     convertFrame(screen, palette, out, pitch);
+    span.x1 = 0;
+    span.x2 = w;
   } else {
-    const int w = screen.w;
     const std::uint32_t* __restrict pal = palette;
     const std::uint64_t* __restrict pairs = pairTable(palette).pairs;
     const int blocks = w / 8;
@@ -92,7 +99,21 @@ void convertChanged(const GrContext& screen, const std::uint8_t* before,
       const std::uint8_t* __restrict s = screen.pixels + at;
       const std::uint8_t* __restrict b = before + at;
       std::uint32_t* __restrict d = out + static_cast<std::size_t>(y) * pitch;
-      for (int k = 0; k < blocks; ++k) {
+      int k = 0;
+      while (k < blocks) {
+        // Most of a row is as it was: four blocks looked at together.
+        if (k + 4 <= blocks) {
+          std::uint64_t q4[4], p4[4];
+          std::memcpy(q4, s, sizeof q4);
+          std::memcpy(p4, b, sizeof p4);
+          if (((q4[0] ^ p4[0]) | (q4[1] ^ p4[1]) | (q4[2] ^ p4[2]) | (q4[3] ^ p4[3])) == 0) {
+            k += 4;
+            s += 32;
+            b += 32;
+            d += 32;
+            continue;
+          }
+        }
         std::uint64_t q, p;
         std::memcpy(&q, s, sizeof q);
         std::memcpy(&p, b, sizeof p);
@@ -100,14 +121,22 @@ void convertChanged(const GrContext& screen, const std::uint8_t* before,
           const std::uint64_t o[4] = {pairs[q & 0xFFFF], pairs[(q >> 16) & 0xFFFF],
                                       pairs[(q >> 32) & 0xFFFF], pairs[q >> 48]};
           std::memcpy(d, o, sizeof o);
+          span.x1 = std::min(span.x1, 8 * k);
+          span.x2 = std::max(span.x2, 8 * k + 8);
         }
+        ++k;
         s += 8;
         b += 8;
         d += 8;
       }
+      if (blocks * 8 < w) {
+        span.x1 = std::min(span.x1, blocks * 8);
+        span.x2 = w;
+      }
       for (int x = blocks * 8; x < w; ++x) *d++ = pal[*s++];
     }
   }
+  return span;
 }
 
 namespace {

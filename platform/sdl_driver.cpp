@@ -19,6 +19,7 @@
 
 #include "platform/cp437.h"
 #include "platform/driver.h"
+#include "platform/pacing.h"
 #include "platform/sdl_screen_size.h"
 #include "platform/sdl_x11_press.h"
 #include "platform/sdl_x11_show.h"
@@ -142,7 +143,7 @@ class SdlDriver final : public Driver {
   std::int64_t nowMs() override {
     const auto real =
         std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start_).count();
-    return (real - lagUs_) / 1000;
+    return (real - sleeps_.lagUs()) / 1000;
   }
   void sleepMs(int ms) override;
   int refreshIntervalMs() override { return refreshMs_; }
@@ -185,12 +186,12 @@ class SdlDriver final : public Driver {
   using Clock = std::chrono::steady_clock;
   Clock::time_point start_;
   Clock::time_point lastPump_;
-  // While nothing of the window can be seen, sleeps are gathered (sleepMs):
-  // what a sleep waited beyond its own length, in us, which the next sleeps
-  // take without waiting.
-  std::int64_t lagUs_ = 0;
+  // Sleeps are gathered (sleepMs): the shortest real wait while the window
+  // can be seen and while it cannot.
+  static constexpr std::int64_t kSeenWaitUs = 4000;
   static constexpr std::int64_t kHiddenWaitUs = 16000;
   static constexpr std::int64_t kMaxLagUs = 250000;
+  GatheredSleeps sleeps_{kMaxLagUs};
   static constexpr std::chrono::microseconds kPumpEvery{2000};
   bool videoUp_ = false;
   std::string videoError_;  // why the video could not be started
@@ -705,27 +706,21 @@ void SdlDriver::deliverPendingPress(int button) {
   pushRawInput(raw(RawInput::ButtonDown, button, pendingX_[button], pendingY_[button]));
 }
 
-// A hidden or iconified window still runs its passes (time goes on), but
-// nobody sees them: a sleep that must wait waits at least kHiddenWaitUs, and
-// the passes after it run on that time without waiting, so that the machine
-// wakes some 60 times a second rather than at every pass, at the same number
-// of passes. A window that can be seen sleeps what it is asked, as ever,
-// after the passes have taken back what is still owed.
+// Each wake-up costs more than a pass at rest: a sleep that must wait waits
+// at least kSeenWaitUs (kHiddenWaitUs while nothing of the window can be
+// seen, iconified or hidden), and the passes after it run on that time
+// without waiting, so that the machine wakes some 250 times a second (60
+// while hidden) rather than at every pass, at the same number of passes.
+// Well below a display refresh, so that the picture and the input keep up
+// as ever.
 void SdlDriver::sleepMs(int ms) {
-  if (ms <= 0) return;
-  const std::int64_t want = std::int64_t{ms} * 1000;
-  if (lagUs_ >= want) {
-    lagUs_ -= want;
-    return;
-  }
-  const bool hidden = !showing();
-  const std::int64_t wait = hidden ? std::max(want - lagUs_, kHiddenWaitUs) : want - lagUs_;
+  const std::int64_t want = std::int64_t{std::max(ms, 0)} * 1000;
+  const std::int64_t wait = sleeps_.wait(want, showing() ? kSeenWaitUs : kHiddenWaitUs);
+  if (wait <= 0) return;
   const auto before = Clock::now();
   std::this_thread::sleep_for(std::chrono::microseconds(wait));
-  const std::int64_t slept =
-      std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - before).count();
-  // A window seen keeps no overshoot: its passes sleep dly ms each, as before.
-  lagUs_ = hidden ? std::clamp(lagUs_ + slept - want, std::int64_t{0}, kMaxLagUs) : 0;
+  sleeps_.waited(
+      want, std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - before).count());
 }
 
 void SdlDriver::pump() {

@@ -2,6 +2,7 @@
 // directions.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -56,8 +57,8 @@ bool glyphBit(const std::uint8_t* glyph, int rowBytes, int gx, int gy) {
 }
 
 // Any cell, any colour operation: pixel by pixel.
-void drawCellEach(GrContext* ctx, const Box& clip, const GrFont* f, const std::uint8_t* glyph, int dir,
-              I64 cx, I64 cy, GrColor fg, GrColor bg) {
+void drawCellEach(GrContext* ctx, const Box& clip, const GrFont* f, const std::uint8_t* glyph,
+                  int dir, I64 cx, I64 cy, GrColor fg, GrColor bg) {
   const int cw = f->width, ch = f->height;
   const bool turned = dir == GR_TEXT_DOWN || dir == GR_TEXT_UP;
   const int sw = turned ? ch : cw, sh = turned ? cw : ch;
@@ -109,6 +110,23 @@ constexpr std::array<std::uint8_t, 256> kReversed = [] {
     int v = 0;
     for (int i = 0; i < 8; ++i) v |= ((b >> i) & 1) << (7 - i);
     r[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(v);
+  }
+  return r;
+}();
+
+// Each byte of a word; and the eight bytes of a word for a mask byte, 0xFF
+// where its bit is on (bit i the pixel at address i).
+constexpr std::uint64_t kEachByte = 0x0101010101010101u;
+constexpr std::array<std::uint64_t, 256> kSpread = [] {
+  std::array<std::uint64_t, 256> r{};
+  for (int b = 0; b < 256; ++b) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < 8; ++i) {
+      if (((b >> i) & 1) == 0) continue;
+      const int shift = std::endian::native == std::endian::little ? 8 * i : 56 - 8 * i;
+      v |= std::uint64_t{0xFF} << shift;
+    }
+    r[static_cast<std::size_t>(b)] = v;
   }
   return r;
 }();
@@ -186,23 +204,31 @@ void drawCell(GrContext* ctx, const Box& clip, const GrFont* f, const std::uint8
   }
   const auto fv = static_cast<std::uint8_t>(fg & GR_COLOR_MASK);
   const auto bv = static_cast<std::uint8_t>(bg & GR_COLOR_MASK);
+  const std::uint64_t fg8 = fv * kEachByte, bg8 = bv * kEachByte;
   const int skip = static_cast<int>(x1 - cx);
-  const int n = static_cast<int>(x2 - x1 + 1);
+  const int cells = static_cast<int>(x2 - x1 + 1);
   for (I64 y = y1; y <= y2; ++y) {
     std::uint8_t* p = ctx->pixels + y * ctx->w + x1;
+    const int n = cells;
     const std::uint64_t m =
         glyph != nullptr ? shownRow(f, glyph, rowBytes, dir, static_cast<int>(y - cy), rows) >> skip
                          : 0;
-    if (fgWrite && bgWrite) {
-      for (int i = 0; i < n; ++i) p[i] = ((m >> i) & 1) != 0 ? fv : bv;
-    } else if (fgWrite) {
-      for (int i = 0; i < n; ++i) {
-        if (((m >> i) & 1) != 0) p[i] = fv;
+    // Eight pixels at a time from a byte of the mask, then one by one.
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+      const std::uint64_t on = kSpread[(m >> i) & 0xFF];
+      std::uint64_t v;
+      if (fgWrite && bgWrite) {
+        v = (on & fg8) | (~on & bg8);
+      } else {
+        std::memcpy(&v, p + i, sizeof v);
+        v = fgWrite ? (v & ~on) | (on & fg8) : (v & on) | (~on & bg8);
       }
-    } else {
-      for (int i = 0; i < n; ++i) {
-        if (((m >> i) & 1) == 0) p[i] = bv;
-      }
+      std::memcpy(p + i, &v, sizeof v);
+    }
+    for (; i < n; ++i) {
+      const bool on = ((m >> i) & 1) != 0;
+      if (on ? fgWrite : bgWrite) p[i] = on ? fv : bv;
     }
   }
 }

@@ -9,10 +9,19 @@
 // briefly every few milliseconds all the same, so that the page stays alive.
 //
 // Pacing: the browser cannot sleep 1 ms reliably (a timer fires late, and
-// timers nested in timers are held to 4 ms). The program's clock therefore
-// runs behind real time by a lag: a sleep waits only for what the lag does
-// not already cover and keeps the timer's overshoot as new lag, so that
-// over many passes the program sleeps exactly what it asked, as natively.
+// timers nested in timers are held to 4 ms), and each wake-up costs the
+// main thread more than an idle pass. The program's clock is therefore its
+// own (SleepClock, platform/pacing.h): moved on by its sleeps alone, behind
+// real time by what it has not slept yet, and a sleep waits only once the
+// clock has caught up, then until the page's next display frame begins
+// (web/display.js), which the first pass after it draws. At dly 1 a slow
+// machine (a Chromebook, a throttled CPU) makes the passes a second of a
+// fast one as long as it can do their work in that time: a pass that draws
+// is long, the idle ones after it are short.
+//
+// The page changes only while the program waits (one thread): what the
+// driver asks of it (input, the display's frames, whether it is hidden,
+// whether the pointer is over the canvas) is asked once after each wait.
 #include "platform/web_driver.h"
 
 #include <emscripten.h>
@@ -25,16 +34,17 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/pacing.h"
 #include "platform/state.h"
 
 // The page's side (web/page.js defines KorvelandePage).
 EM_JS(void, kw_open, (int w, int h), { KorvelandePage.open(w, h); });
 EM_JS(void, kw_title, (const char* t, int n),
       { KorvelandePage.setTitle(HEAPU8.subarray(t, t + n)); });
-// Rows y .. y + rows - 1 of the frame at px (w x h, RGBA); `first` for the
-// first band of a present.
-EM_JS(void, kw_present, (const void* px, int w, int h, int y, int rows, int first),
-      { KorvelandePage.present(HEAPU8, px, w, h, y, rows, first != 0); });
+// The rectangle of cols x rows at (x, y) of the frame at px (w x h, RGBA);
+// `first` for the first rectangle of a present.
+EM_JS(void, kw_present, (const void* px, int w, int h, int x, int y, int cols, int rows, int first),
+      { KorvelandePage.present(HEAPU8, px, w, h, y, rows, first != 0, x, cols); });
 EM_JS(int, kw_take, (int* out, int max), { return KorvelandePage.take(HEAP32, out >> 2, max); });
 EM_JS(int, kw_room_w, (), { return KorvelandePage.roomWidth(); });
 EM_JS(int, kw_room_h, (), { return KorvelandePage.roomHeight(); });
@@ -45,7 +55,9 @@ EM_JS(void, kw_warp, (int x, int y), { KorvelandePage.warp(x, y); });
 EM_JS(int, kw_inside, (), { return KorvelandePage.pointerInside() ? 1 : 0; });
 EM_JS(int, kw_hidden, (), { return document.hidden ? 1 : 0; });
 EM_JS(void, kw_count_poll, (), { KorvelandePage.countPoll(); });
-EM_JS(int, kw_animation_frames, (), { return KorvelandePage.animationFrames(); });
+EM_JS(int, kw_animation_frames, (), { return KorvelandePage.animationFrames(false); });
+// The driver has a picture to show: the page asks the browser for a frame.
+EM_JS(void, kw_ask_frame, (), { KorvelandePage.animationFrames(true); });
 EM_JS(void, kw_key_wait, (int on), { KorvelandePage.keyWait(on != 0); });
 EM_ASYNC_JS(void, kw_wait, (double ms), { await KorvelandePage.wait(ms); });
 // main() returns from inside a resumed sleep, where Emscripten does not see
@@ -77,12 +89,11 @@ constexpr int kRecordInts = 5;
 // Longest stretch of real time the program runs without letting the
 // browser in: below one display frame, so input and drawing keep up.
 constexpr double kYieldEveryMs = 10;
-// Shortest real wait: a sleep that must wait waits at least this long and
-// the passes after it catch up without waiting, so that the browser wakes
-// the program a few hundred times a second rather than at every 1-ms sleep
-// (each wake-up costs the main thread more than a pass's drawing). Below a
-// display frame, so the picture moves as smoothly.
-constexpr double kMinWaitMs = 4;
+// Shortest real wait asked: the page ends a wait as the next display frame
+// begins, and only a hidden page (which shows no frames) waits by a timer;
+// the passes after the wait catch up without waiting, so that the browser
+// wakes the program about once a frame rather than at every 1-ms sleep.
+constexpr double kMinWaitMs = 12;
 // Most lag kept: after a stall (a hidden tab's throttled timers) the
 // program's clock jumps rather than racing through the missed passes.
 constexpr double kMaxLagMs = 250;
@@ -91,8 +102,9 @@ constexpr double kMaxLagMs = 250;
 // the last warp the hold ends.
 constexpr int kHoldWarps = 3;
 constexpr double kHoldEndMs = 250;
-// Changed rows closer than this go into one band of a present.
-constexpr int kBandGap = 8;
+// A present sends the rectangle of what changed in each band of this many
+// rows.
+constexpr int kChunkRows = 32;
 
 // The canvas takes bytes in the order R, G, B, A: as a little-endian word,
 // 0xAABBGGRR.
@@ -106,6 +118,8 @@ class WebDriver final : public Driver {
             std::string* /*reason*/) override {
     kw_open(w, h);  // clears the canvas: the next present sends everything
     wholeNext_ = true;
+    askPage();
+    clock_.startAt(emscripten_get_now());
     setTitle(title);
     width_ = w;
     height_ = h;
@@ -124,33 +138,55 @@ class WebDriver final : public Driver {
     *w = std::max(kw_room_w(), 0);
     *h = std::max(kw_room_h(), 0);
   }
-  std::int64_t nowMs() override {
-    return static_cast<std::int64_t>(std::floor(emscripten_get_now() - lag_));
-  }
+  std::int64_t nowMs() override { return static_cast<std::int64_t>(std::floor(clock_.now())); }
   void sleepMs(int ms) override;
   int refreshIntervalMs() override { return 16; }
   // The page's display frames, not the program's clock (which runs behind
   // real time by its lag): a present is due once a new one has begun since
-  // the window last looked at the picture.
+  // the window last looked at the picture. The layer asks only when it has
+  // something to show: until then the page asks the browser for no frames.
   bool frameDue(std::int64_t /*sinceLastMs*/) override {
-    return kw_animation_frames() != framesLooked_;
+    if (frames_ != framesLooked_) return true;
+    if (!frameAsked_) {
+      kw_ask_frame();
+      frameAsked_ = true;
+    }
+    return false;
   }
-  void frameLooked() override { framesLooked_ = kw_animation_frames(); }
+  void frameLooked() override { framesLooked_ = frames_; }
   bool hasMouse() override { return true; }
-  bool showing() override { return kw_hidden() == 0; }
+  bool showing() override { return !hidden_; }
 
  private:
   void take(const int* r);
-  void yieldIfDue() {
-    if (emscripten_get_now() - lastYield_ >= kYieldEveryMs) {
-      kw_wait(0);
+  // Lets the browser in for at least ms (0: a task's turn), then asks the
+  // page what changed meanwhile.
+  void wait(double ms) {
+    kw_wait(ms);
+    askPage();
+  }
+  void askPage() {
+    frames_ = kw_animation_frames();
+    frameAsked_ = false;
+    hidden_ = kw_hidden() != 0;
+    inside_ = kw_inside() != 0;
+    inputWaiting_ = true;
+  }
+  void yieldIfDue(double now) {
+    if (now - lastYield_ >= kYieldEveryMs) {
+      wait(0);
       lastYield_ = emscripten_get_now();
     }
   }
 
   int width_ = 0, height_ = 0;
-  int framesLooked_ = -1;  // the page's animation frame count when the layer last looked
-  double lag_ = 0;         // real time minus the program's time, ms
+  int frames_ = 0;           // the page's animation frame count after the last wait
+  int framesLooked_ = -1;    // ... when the layer last looked
+  bool frameAsked_ = false;  // since the last wait
+  bool hidden_ = false;
+  bool inside_ = false;       // the pointer over the canvas
+  bool inputWaiting_ = true;  // the page may hold input the driver has not taken
+  SleepClock clock_{kMinWaitMs, kMaxLagMs};
   double lastYield_ = 0;
   int warpsSinceOpen_ = 0;
   double lastWarp_ = 0;
@@ -161,8 +197,12 @@ class WebDriver final : public Driver {
   std::vector<std::uint32_t> frame_;     // what the canvas shows, RGBA
   bool wholeNext_ = true;                // the canvas lost its picture
   std::vector<std::uint8_t> dirtyRows_;  // rows to convert in this present
-  std::vector<int> bands_;               // first row, end row of each band
-  CursorState lastDrawn_;                // the pointer as drawn last
+  std::vector<std::uint8_t> pointerRows_;
+  struct Rect {
+    int x, y, w, h;
+  };
+  std::vector<Rect> rects_;  // sent in this present
+  CursorState lastDrawn_;    // the pointer as drawn last
 };
 
 void WebDriver::present(const GrContext& screen, const std::uint32_t* palette,
@@ -182,7 +222,7 @@ void WebDriver::present(const GrContext& screen, const std::uint32_t* palette,
   // The drawn pointer goes with the hand: not over the picture while the
   // pointer is elsewhere on the page.
   CursorState drawn = cursor;
-  drawn.shown = cursor.shown && kw_inside() != 0;
+  drawn.shown = cursor.shown && inside_;
   drawn.fg = toCanvasOrder(cursor.fg);
   drawn.bg = toCanvasOrder(cursor.bg);
   drawn.markColour = toCanvasOrder(cursor.markColour);
@@ -200,36 +240,51 @@ void WebDriver::present(const GrContext& screen, const std::uint32_t* palette,
     markPointerRows(lastDrawn_, dirty.data(), h);
     markPointerRows(drawn, dirty.data(), h);
   }
-  // Only the bands of rows that changed are converted and sent: most of a
-  // frame (the panel, the help pane) stays as it was.
-  int y = 0;
-  while (y < h) {
-    if (!dirty[static_cast<std::size_t>(y)]) {
-      ++y;
-      continue;
+  // Rows where the canvas's copy holds the pointer (or the mark) drawn last,
+  // or will hold it now: converted whole.
+  const std::uint8_t* before = whole ? nullptr : lastPresentedFrame(w, h);
+  pointerRows_.assign(static_cast<std::size_t>(h), 0);
+  markPointerRows(lastDrawn_, pointerRows_.data(), h);
+  markPointerRows(drawn, pointerRows_.data(), h);
+  // Only the pixels that changed are converted, and only the rectangles
+  // around them sent, a few rows at a time: most of a frame (the panel, the
+  // help pane, the animation's background) stays as it was.
+  for (int y0 = 0; y0 < h; y0 += kChunkRows) {
+    const int y1 = std::min(y0 + kChunkRows, h);
+    ColumnSpan span;
+    int first = h, last = -1;
+    for (int row = y0; row < y1; ++row) {
+      if (!dirty[static_cast<std::size_t>(row)]) continue;
+      const std::size_t at = static_cast<std::size_t>(row) * w;
+      GrContext line;
+      line.w = w;
+      line.h = 1;
+      line.pixels = screen.pixels + at;
+      ColumnSpan changed;
+      if (before && !pointerRows_[static_cast<std::size_t>(row)]) {
+        changed = convertChanged(line, before + at, canvasPalette_, frame_.data() + at, w);
+      } else {
+        convertFrame(line, canvasPalette_, frame_.data() + at, w);
+        changed.x1 = 0;
+        changed.x2 = w;
+      }
+      if (changed.empty()) continue;
+      span.x1 = std::min(span.x1, changed.x1);
+      span.x2 = std::max(span.x2, changed.x2);
+      first = std::min(first, row);
+      last = row;
     }
-    int end = y + 1;
-    // Bands a few rows apart go as one.
-    for (int gap = 0; end < h && gap < kBandGap; ++end) {
-      gap = dirty[static_cast<std::size_t>(end)] ? 0 : gap + 1;
+    if (!span.empty()) {
+      rects_.push_back({span.x1, first, span.x2 - span.x1, last - first + 1});
     }
-    while (end > y + 1 && !dirty[static_cast<std::size_t>(end - 1)]) --end;
-    const std::size_t at = static_cast<std::size_t>(y) * w;
-    GrContext band;
-    band.w = w;
-    band.h = end - y;
-    band.pixels = screen.pixels + at;
-    convertFrame(band, canvasPalette_, frame_.data() + at, w);
-    bands_.push_back(y);
-    bands_.push_back(end);
-    y = end;
   }
   drawCursor(drawn, frame_.data(), w, h, w);
   lastDrawn_ = drawn;
-  for (std::size_t i = 0; i + 1 < bands_.size(); i += 2) {
-    kw_present(frame_.data(), w, h, bands_[i], bands_[i + 1] - bands_[i], i == 0 ? 1 : 0);
+  for (std::size_t i = 0; i < rects_.size(); ++i) {
+    const Rect& r = rects_[i];
+    kw_present(frame_.data(), w, h, r.x, r.y, r.w, r.h, i == 0 ? 1 : 0);
   }
-  bands_.clear();
+  rects_.clear();
 }
 
 void WebDriver::take(const int* r) {
@@ -258,17 +313,22 @@ void WebDriver::take(const int* r) {
 }
 
 void WebDriver::pump() {
-  int records[kRecordInts * 64];
-  for (;;) {
-    const int n = kw_take(records, 64);
-    for (int i = 0; i < n; ++i) take(records + kRecordInts * i);
-    if (n < 64) break;
+  if (inputWaiting_) {
+    inputWaiting_ = false;
+    int records[kRecordInts * 64];
+    for (;;) {
+      const int n = kw_take(records, 64);
+      for (int i = 0; i < n; ++i) take(records + kRecordInts * i);
+      if (n < 64) break;
+    }
   }
-  if (holding_ && emscripten_get_now() - lastWarp_ > kHoldEndMs) {
+  const double now = emscripten_get_now();
+  clock_.catchUp(now);
+  if (holding_ && now - lastWarp_ > kHoldEndMs) {
     holding_ = false;
     kw_hold(0);
   }
-  yieldIfDue();
+  yieldIfDue(now);
 }
 
 void WebDriver::warpPointer(int x, int y) {
@@ -281,23 +341,14 @@ void WebDriver::warpPointer(int x, int y) {
 }
 
 void WebDriver::sleepMs(int ms) {
-  if (ms <= 0) {
-    yieldIfDue();
+  const double now = emscripten_get_now();
+  const double needed = clock_.sleep(ms, now);
+  if (needed <= 0) {
+    yieldIfDue(now);
     return;
   }
-  if (lag_ >= ms) {
-    // Behind: this sleep was already spent waiting for an earlier one.
-    lag_ -= ms;
-    yieldIfDue();
-    return;
-  }
-  const double wait = std::max(ms - lag_, kMinWaitMs);
-  const double start = emscripten_get_now();
-  kw_wait(wait);
-  const double end = emscripten_get_now();
-  lastYield_ = end;
-  // What was waited beyond this sleep is owed to the next ones.
-  lag_ = std::clamp(lag_ + (end - start) - ms, 0.0, kMaxLagMs);
+  wait(needed);
+  lastYield_ = emscripten_get_now();
 }
 
 }  // namespace

@@ -202,10 +202,12 @@ TEST(PlatformText, ClippedCellsAreTheirGlyphPixelsInsideTheClipBoxAndNothingOuts
         return v;
     }
   };
-  const std::pair<GrColor, GrColor> colours[] = {
-      {1, 2}, {1, GrNOCOLOR}, {GrNOCOLOR, 2}, {GrXOR | 0x0F, 2}, {3, GrOR | 0x40}, {GrAND | 0xF0, GrNOCOLOR}};
-  for (const GrFont* f : {&GrFont_PC8x8, &GrFont_PC8x14, &GrFont_PC8x16, static_cast<const GrFont*>(wide),
-                          static_cast<const GrFont*>(huge), static_cast<const GrFont*>(tall)}) {
+  const std::pair<GrColor, GrColor> colours[] = {{1, 2},           {1, GrNOCOLOR},
+                                                 {GrNOCOLOR, 2},   {GrXOR | 0x0F, 2},
+                                                 {3, GrOR | 0x40}, {GrAND | 0xF0, GrNOCOLOR}};
+  for (const GrFont* f :
+       {&GrFont_PC8x8, &GrFont_PC8x14, &GrFont_PC8x16, static_cast<const GrFont*>(wide),
+        static_cast<const GrFont*>(huge), static_cast<const GrFont*>(tall)}) {
     for (int dir = 0; dir < 4; ++dir) {
       const bool turned = dir == GR_TEXT_DOWN || dir == GR_TEXT_UP;
       const int bw = turned ? f->height : n * f->width, bh = turned ? n * f->width : f->height;
@@ -217,10 +219,10 @@ TEST(PlatformText, ClippedCellsAreTheirGlyphPixelsInsideTheClipBoxAndNothingOuts
                               {x0 + bw / 2 - 3, y0 + bh / 3, x0 + bw / 2 + 2, y0 + bh / 2}};
       for (const auto& [fg, bg] : colours) {
         for (const auto& clip : clips) {
-          SCOPED_TRACE(testing::Message() << "font " << f->width << "x" << f->height << " direction " << dir
-                                          << " colours " << std::hex << fg << "/" << bg << std::dec
-                                          << " clip " << clip[0] << "," << clip[1] << "-" << clip[2] << ","
-                                          << clip[3]);
+          SCOPED_TRACE(testing::Message()
+                       << "font " << f->width << "x" << f->height << " direction " << dir
+                       << " colours " << std::hex << fg << "/" << bg << std::dec << " clip "
+                       << clip[0] << "," << clip[1] << "-" << clip[2] << "," << clip[3]);
           GrContext* ctx = Fresh(kSide, kSide, kFill);
           GrSetClipBox(clip[0], clip[1], clip[2], clip[3]);
           const GrTextOption o = Option(f, fg, bg, dir);
@@ -239,7 +241,8 @@ TEST(PlatformText, ClippedCellsAreTheirGlyphPixelsInsideTheClipBoxAndNothingOuts
             }
           }
           for (int y = 0; y < kSide; ++y) {
-            for (int x = 0; x < kSide; ++x) ASSERT_EQ(GrPixel(x, y), want[y * kSide + x]) << x << "," << y;
+            for (int x = 0; x < kSide; ++x)
+              ASSERT_EQ(GrPixel(x, y), want[y * kSide + x]) << x << "," << y;
           }
           Drop(ctx);
         }
