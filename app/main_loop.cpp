@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "app/dispatch.h"
+#include "app/page_requests.h"
 #include "core/clocks.h"
 #include "core/kinematics.h"
 #include "core/sim_state.h"
@@ -238,6 +239,8 @@ bool mainLoopPass() {
   dispatchedKey = key;
   dispatch(key);
   if (sim.exitRequested) return false;
+  // The browser page's requests: a scene opened there is drawn afresh.
+  if (ServePageRequests()) shownStateValid = false;
 
   if (GrCloseRequested()) {
     shutDown();

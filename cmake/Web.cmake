@@ -42,7 +42,7 @@ set(KORVELANDE_WEB_DIR ${CMAKE_BINARY_DIR}/web)
 # page.js is the page's entry module; it imports the others. fallback.js
 # speaks where the modules cannot run (file://).
 set(_web_page_files index.html page.js status.js display.js input.js console-panel.js controls.js
-                    lifecycle.js offline.js strings.js fallback.js page.css manifest.json)
+                    lesson.js lifecycle.js offline.js strings.js fallback.js page.css manifest.json)
 # The web app's icons, drawn from the desktop icon as the package's are: 192
 # and 512 px, and a maskable one whose drawing stays inside the circle a
 # launcher may cut (the middle 80 %), on the icon's own dark blue.

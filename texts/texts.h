@@ -148,7 +148,25 @@ enum TextPlace {
   X(PageEndStopped, ON_PAGE, "")                                                    \
   X(PageEndExitCode, ON_PAGE, "{code}")                                             \
   X(PageFileProtocol, ON_PAGE, "")                                                  \
-  X(PageScriptMissing, ON_PAGE, "")
+  X(PageScriptMissing, ON_PAGE, "")                                                 \
+  /* The lesson's buttons (web/lesson.js): labels, titles, the link's lines. */     \
+  X(PageButtonSave, ON_PAGE, "")                                                    \
+  X(PageButtonOpen, ON_PAGE, "")                                                    \
+  X(PageButtonLink, ON_PAGE, "")                                                    \
+  X(PageButtonPicture, ON_PAGE, "")                                                 \
+  X(PageButtonFilm, ON_PAGE, "")                                                    \
+  X(PageButtonFilmStop, ON_PAGE, "")                                                \
+  X(PageTitleSave, ON_PAGE, "")                                                     \
+  X(PageTitleOpen, ON_PAGE, "")                                                     \
+  X(PageTitleLink, ON_PAGE, "")                                                     \
+  X(PageTitlePicture, ON_PAGE, "")                                                  \
+  X(PageTitleFilm, ON_PAGE, "")                                                     \
+  X(PageLinkCopied, ON_PAGE, "")                                                    \
+  X(PageLinkCopyIt, ON_PAGE, "")                                                    \
+  X(PageLinkTooLong, ON_PAGE, "{size}")                                             \
+  X(PageLinkBroken, ON_PAGE, "")                                                    \
+  X(PageLinkUnsupported, ON_PAGE, "")                                               \
+  X(PageLinkName, ON_PAGE, "")
 // clang-format on
 
 enum class TextId : int {

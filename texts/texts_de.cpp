@@ -155,6 +155,35 @@ constexpr TextTable texts_de = {
         "ge\x94"
         "ffnet (file://), verweigert der Browser das Lesen von korvelande.wasm.",
     .PageScriptMissing = "korvelande.js: nicht geladen",
+    .PageButtonSave = "Speichern",
+    .PageButtonOpen =
+        "\x99"
+        "ffnen",
+    .PageButtonLink = "Link",
+    .PageButtonPicture = "Bild",
+    .PageButtonFilm = "Film",
+    .PageButtonFilmStop = "Stopp",
+    .PageTitleSave = "F7 : die Szene speichern (eine .korvelande-Datei, heruntergeladen)",
+    .PageTitleOpen =
+        "Eine Szene \x94"
+        "ffnen (.korvelande); eine auf die Seite gezogene Datei \x94"
+        "ffnet sich auch",
+    .PageTitleLink =
+        "Ein Link auf diese Seite, der die Szene enth\x84lt, in die Zwischenablage kopiert",
+    .PageTitlePicture = "F8 : ein Bild des Bildschirms (PNG, heruntergeladen)",
+    .PageTitleFilm =
+        "F9 : ein Film der Animation (GIF, heruntergeladen), h\x94"
+        "chstens 60 s; F9 noch einmal beendet ihn",
+    .PageLinkCopied = "Link in die Zwischenablage kopiert:",
+    .PageLinkCopyIt = "Diesen Link kopieren (Strg+C):",
+    .PageLinkTooLong =
+        "Szene zu gro\xE1 f\x81r einen Link ({size} kB): speichern (Speichern) und die Datei "
+        "schicken.",
+    .PageLinkBroken = "Der Link enth\x84lt keine lesbare Szene: die Anfangsszene bleibt.",
+    .PageLinkUnsupported =
+        "Dieser Browser kann keinen komprimierten Link lesen: ihn in einem neueren Browser \x94"
+        "ffnen.",
+    .PageLinkName = "Link",
 
     .help = {
         /*   0 */ "Die Lorentz-Formeln, gedeutet in der klassischen Mechanik der Wellen.",

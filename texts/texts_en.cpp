@@ -127,6 +127,25 @@ constexpr TextTable texts_en = {
         "This page needs a web server: opened from the disk (file://), the browser refuses to read "
         "korvelande.wasm.",
     .PageScriptMissing = "korvelande.js: not loaded",
+    .PageButtonSave = "Save",
+    .PageButtonOpen = "Open",
+    .PageButtonLink = "Link",
+    .PageButtonPicture = "Picture",
+    .PageButtonFilm = "Film",
+    .PageButtonFilmStop = "Stop",
+    .PageTitleSave = "F7 : save the scene (a .korvelande file, downloaded)",
+    .PageTitleOpen = "Open a scene (.korvelande); a file dropped on the page opens too",
+    .PageTitleLink = "A link to this page that carries the scene, copied to the clipboard",
+    .PageTitlePicture = "F8 : a picture of the screen (a PNG, downloaded)",
+    .PageTitleFilm =
+        "F9 : a film of the animation (a GIF, downloaded), 60 s at most; F9 again stops it",
+    .PageLinkCopied = "Link copied to the clipboard:",
+    .PageLinkCopyIt = "Copy this link (Ctrl+C):",
+    .PageLinkTooLong = "Scene too large for a link ({size} kB): save it (Save) and send the file.",
+    .PageLinkBroken = "The link carries no readable scene: the starting scene is kept.",
+    .PageLinkUnsupported =
+        "This browser cannot read a compressed link: open it in a more recent browser.",
+    .PageLinkName = "link",
 
     .help = {
         /*   0 */ "The Lorentz formulas read in the classical mechanics of waves.",

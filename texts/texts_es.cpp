@@ -150,6 +150,32 @@ constexpr TextTable texts_es = {
         "(file://), el navegador se niega a leer korvelande.wasm.\nThis page needs a web server: "
         "opened from the disk (file://), the browser refuses to read korvelande.wasm.",
     .PageScriptMissing = "korvelande.js: no cargado",
+    .PageButtonSave = "Guardar",
+    .PageButtonOpen = "Abrir",
+    .PageButtonLink = "Enlace",
+    .PageButtonPicture = "Imagen",
+    .PageButtonFilm =
+        "Pel\xA1"
+        "cula",
+    .PageButtonFilmStop = "Detener",
+    .PageTitleSave = "F7 : guardar la escena (un archivo .korvelande, descargado)",
+    .PageTitleOpen =
+        "Abrir una escena (.korvelande); un archivo soltado sobre la p\xA0gina tambi\x82n se abre",
+    .PageTitleLink = "Un enlace a esta p\xA0gina que lleva la escena, copiado al portapapeles",
+    .PageTitlePicture = "F8 : una imagen de la pantalla (PNG, descargado)",
+    .PageTitleFilm =
+        "F9 : una pel\xA1"
+        "cula de la animaci\xA2n (GIF, descargado), 60 s como m\xA0ximo; F9 otra vez la detiene",
+    .PageLinkCopied = "Enlace copiado al portapapeles:",
+    .PageLinkCopyIt = "Copiar este enlace (Ctrl+C):",
+    .PageLinkTooLong =
+        "Escena demasiado grande para un enlace ({size} kB): guardarla (Guardar) y enviar el "
+        "archivo.",
+    .PageLinkBroken = "El enlace no lleva ninguna escena legible: se mantiene la escena inicial.",
+    .PageLinkUnsupported =
+        "Este navegador no sabe leer un enlace comprimido: abrirlo en un navegador m\xA0s "
+        "reciente.",
+    .PageLinkName = "enlace",
 
     .help = {
         /*   0 */ "Las f\xA2rmulas de Lorentz interpretadas en la mec\xA0nica cl\xA0sica de las "

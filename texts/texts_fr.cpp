@@ -165,6 +165,39 @@ constexpr TextTable texts_fr = {
         "This page needs a web server: opened from the disk (file://), the browser refuses to "
         "read korvelande.wasm.",
     .PageScriptMissing = "korvelande.js: not loaded",
+    .PageButtonSave = "Enregistrer",
+    .PageButtonOpen = "Ouvrir",
+    .PageButtonLink = "Lien",
+    .PageButtonPicture = "Image",
+    .PageButtonFilm = "Film",
+    .PageButtonFilmStop = "Arr\x88ter",
+    .PageTitleSave =
+        "F7 : enregistrer la sc\x8Ane (un fichier .korvelande t\x82l\x82"
+        "charg\x82)",
+    .PageTitleOpen =
+        "Ouvrir une sc\x8Ane (.korvelande) ; un fichier d\x82pos\x82 sur la page s'ouvre aussi",
+    .PageTitleLink =
+        "Un lien vers cette page qui porte la sc\x8Ane, copi\x82 dans le presse-papiers",
+    .PageTitlePicture =
+        "F8 : une image de l'\x82"
+        "cran (PNG t\x82l\x82"
+        "charg\x82)",
+    .PageTitleFilm =
+        "F9 : un film de l'animation (GIF t\x82l\x82"
+        "charg\x82), 60 s au plus ; F9 encore l'arr\x88te",
+    .PageLinkCopied = "Lien copi\x82 dans le presse-papiers :",
+    .PageLinkCopyIt = "Copier ce lien (Ctrl+C) :",
+    .PageLinkTooLong =
+        "Sc\x8Ane trop grande pour un lien ({size} Ko) : l'enregistrer (Enregistrer) et envoyer le "
+        "fichier.",
+    .PageLinkBroken =
+        "Le lien ne porte pas de sc\x8Ane lisible : la sc\x8Ane de d\x82part est gard\x82"
+        "e.",
+    .PageLinkUnsupported =
+        "Ce navigateur ne sait pas lire un lien compress\x82 : l'ouvrir dans un navigateur plus "
+        "r\x82"
+        "cent.",
+    .PageLinkName = "lien",
 
     .help = {
         /*   0 */ "Les formules de Lorentz interpr\x82t\x82"

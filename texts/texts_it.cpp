@@ -133,6 +133,26 @@ constexpr TextTable texts_it = {
         "This page needs a web server: opened from the disk (file://), the browser refuses to read "
         "korvelande.wasm.",
     .PageScriptMissing = "korvelande.js: non caricato",
+    .PageButtonSave = "Salva",
+    .PageButtonOpen = "Apri",
+    .PageButtonLink = "Link",
+    .PageButtonPicture = "Immagine",
+    .PageButtonFilm = "Filmato",
+    .PageButtonFilmStop = "Ferma",
+    .PageTitleSave = "F7 : salva la scena (un file .korvelande, scaricato)",
+    .PageTitleOpen = "Apri una scena (.korvelande); anche un file trascinato sulla pagina si apre",
+    .PageTitleLink = "Un link a questa pagina che porta la scena, copiato negli appunti",
+    .PageTitlePicture = "F8 : un'immagine dello schermo (PNG, scaricato)",
+    .PageTitleFilm =
+        "F9 : un filmato dell'animazione (GIF, scaricato), 60 s al massimo; F9 di nuovo lo ferma",
+    .PageLinkCopied = "Link copiato negli appunti:",
+    .PageLinkCopyIt = "Copia questo link (Ctrl+C):",
+    .PageLinkTooLong =
+        "Scena troppo grande per un link ({size} kB): salvarla (Salva) e inviare il file.",
+    .PageLinkBroken = "Il link non porta nessuna scena leggibile: resta la scena iniziale.",
+    .PageLinkUnsupported =
+        "Questo browser non sa leggere un link compresso: aprirlo in un browser pi\x97 recente.",
+    .PageLinkName = "link",
 
     .help = {
         /*   0 */ "Le formule di Lorentz interpretate nella meccanica classica delle onde.",

@@ -57,8 +57,8 @@ const EXTENDED = {
 };
 // The extended keys the program uses: the browser's own meaning of them
 // (help, search, reload, address bar, scrolling) is withheld.
-const USED = new Set(['F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'ArrowUp', 'ArrowDown', 'ArrowLeft',
-  'ArrowRight', 'PageUp', 'PageDown']);
+const USED = new Set(['F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'ArrowUp', 'ArrowDown',
+  'ArrowLeft', 'ArrowRight', 'PageUp', 'PageDown']);
 const HELD_BITS = { ScrollLock: 0x10, NumLock: 0x20, CapsLock: 0x40, Insert: 0x80 };
 // Scan codes of the letter and digit keys by physical position.
 const LETTER_SCANS = [0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26,

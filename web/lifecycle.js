@@ -6,6 +6,7 @@ import { resetConsole } from './console-panel.js';
 import { keyWait } from './controls.js';
 import { canvas, clearScreen, wait } from './display.js';
 import { dropQueued, leavePointerLock, resetInput } from './input.js';
+import { resetLesson } from './lesson.js';
 import { resetStatus, st } from './status.js';
 import { chooseOnPage, language, text } from './strings.js';
 
@@ -66,6 +67,7 @@ function resetPage() {
   endEl.hidden = true;
   endMessage.textContent = '';
   clearScreen();
+  resetLesson();
 }
 
 // Variables set in the run's environment, where the program's getenv reads

@@ -5,6 +5,7 @@
 //   input.js          keyboard, mouse, wheel, touch and pointer lock as the driver's records
 //   console-panel.js  the terminal element of the settings dialog
 //   controls.js       the page's buttons and language choice beside the canvas
+//   lesson.js         the lesson's buttons: scenes saved, opened and linked, pictures, films
 //   lifecycle.js      the runs (options, restart, a new language) and the end panel
 //   offline.js        the offline copy (sw.js)
 //   strings.js        the page's language and its texts by name, from texts.js
@@ -18,12 +19,16 @@
 //                          roomHeight, consoleWrite, holdPointer, warp,
 //                          pointerInside, countPoll, animationFrames, keyWait,
 //                          wait; the WebKitGTK test reads animationFrames().
+//                          From platform/web_user_files.cpp and
+//                          web_page_inbox.cpp: download, lessonRequests,
+//                          fileSize, fileName, takeFile, sceneText, recording.
 //   window.korvelande      the run's status, read-only, which the browser
 //                          tests read: presents, passes, ended, status, error
 //                          (fallback.js defines it where the modules do not run).
 //   window.KorvelandeProgram  korvelande.js's factory, which lifecycle.js calls.
 // The tests also read the elements #screen, #console, #end, #end-message,
-// #restart, the buttons #btn-*, the select #language, body.dialog, the
+// #restart, the buttons #btn-*, #lesson-file, #link-box, #link-field,
+// #link-note, the select #language, body.dialog, the
 // document's lang and the page's localStorage key korvelande.language.
 import { consoleWrite } from './console-panel.js';
 import { initControls, initLanguageChoice, keyWait } from './controls.js';
@@ -31,6 +36,9 @@ import {
   animationFrames, openScreen, present, roomHeight, roomWidth, setTitle, startFrameCount,
 } from './display.js';
 import { holdPointer, initInput, pointerInside, take, warp } from './input.js';
+import {
+  download, fileName, fileSize, initLesson, lessonRequests, recording, sceneText, takeFile,
+} from './lesson.js';
 import { initLifecycle, restartIn, waitInRun } from './lifecycle.js';
 import { initOffline } from './offline.js';
 import { st } from './status.js';
@@ -58,6 +66,13 @@ function defineGlobals() {
     countPoll() { st.passes++; },
     keyWait,
     wait: waitInRun,
+    download,
+    lessonRequests,
+    fileSize,
+    fileName,
+    takeFile,
+    sceneText,
+    recording,
   };
 }
 
@@ -69,6 +84,7 @@ if (location.protocol !== 'file:') {
   initInput();
   initControls();
   initLanguageChoice(restartIn);
+  initLesson();
   startFrameCount();
   initLifecycle();
   initOffline();

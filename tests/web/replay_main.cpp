@@ -4,8 +4,12 @@
 // browser, so that test_replay.mjs can hold the two runs side by side.
 //   korvelande_replay <script> [--size WxH] [--dump P,P,...] [--draw-every-pass]
 //   korvelande_replay --random SEED PASSES [--size WxH] [--draw-every-pass]
+//   korvelande_replay --scene FILE PASSES [--size WxH]
 // --random plays the seeded random user instead of a script, for PASSES
 // passes, with the same line a pass: a record to compare a rebuild against.
+// --scene opens the scene FILE after start-up as `korvelande FILE` does (in
+// place of the start-up demonstration) and runs PASSES passes with no
+// input; the screen of the last pass follows its line, as --dump gives it.
 // --draw-every-pass draws each pass's frame whether the window shows it or
 // not, as the program did before it drew only shown frames: the screen after
 // every pass is then comparable with a record of such a build.
@@ -24,6 +28,7 @@
 #include "core/sim_state.h"
 #include "platform/gr.h"
 #include "platform/memory_driver.h"
+#include "scene/scene_commands.h"
 #include "tests/support/input_script.h"
 #include "tests/support/random_user.h"
 
@@ -79,6 +84,19 @@ int randomRun(std::uint32_t seed, long passes, int w, int h) {
   return 0;
 }
 
+int sceneRun(const char* file, long passes, int w, int h) {
+  memdrv::use(w, h);
+  startUp();
+  if (!OpenSceneFile(file)) return 3;
+  sim.demoIndex = DEMO_STEPS;
+  sim.demoRepeat = 0;
+  long pass = 0;
+  while (pass < passes && mainLoopPass()) afterPass(++pass);
+  dumpFrame(pass);
+  std::printf("end %ld\n", pass);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -88,11 +106,13 @@ int main(int argc, char** argv) {
   }
   int w = 1024, h = 768;
   const bool random = std::strcmp(argv[1], "--random") == 0;
-  if (random && argc < 4) {
-    std::fprintf(stderr, "usage: %s --random SEED PASSES [--size WxH]\n", argv[0]);
+  const bool scene = std::strcmp(argv[1], "--scene") == 0;
+  if ((random || scene) && argc < 4) {
+    std::fprintf(stderr, "usage: %s --random SEED PASSES | --scene FILE PASSES [--size WxH]\n",
+                 argv[0]);
     return 2;
   }
-  for (int i = random ? 4 : 2; i < argc; i += 2) {
+  for (int i = random || scene ? 4 : 2; i < argc; i += 2) {
     if (std::strcmp(argv[i], "--draw-every-pass") == 0) {
       g_everyPass = true;
       setDrawEveryPass(true);
@@ -109,6 +129,7 @@ int main(int argc, char** argv) {
       }
     }
   }
+  if (scene) return sceneRun(argv[2], std::strtol(argv[3], nullptr, 10), w, h);
   if (random)
     return randomRun(static_cast<std::uint32_t>(std::strtoul(argv[2], nullptr, 10)),
                      std::strtol(argv[3], nullptr, 10), w, h);
