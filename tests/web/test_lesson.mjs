@@ -8,7 +8,8 @@
 //                written by one front end opens in the other);
 //   Lien         a link that carries the scene, in the clipboard (Chromium
 //                reads it back) and the page's field; new pages of it, and of
-//                its plain form, give the same frame; broken links and one
+//                its plain form, give the same frame, as does the link pasted
+//                into an open page and "Recommencer" there; broken links and one
 //                that inflates past any scene give one line, and the program
 //                runs as without them;
 //   Image        a PNG that decodes to the canvas's pixels;
@@ -271,6 +272,20 @@ for (const [address, line] of LINKS) {
   t.log(`the link ${what}: '${want}'`);
   await t.check(!st.ended && st.bold === 0 && later > st.passes, `after the link ${what}: ${JSON.stringify(st)}`);
 }
+// The link pasted into the address of the open page opens in its run; and
+// "Recommencer" opens it again.
+await other.evaluate((hash) => { location.hash = hash; }, new URL(link).hash);
+await t.until(async () => (await consoleText(other)).includes('Scène ouverte : lien'), 10000,
+  'the link pasted into the open page opened no scene');
+await sameFrame(await stillShot('link-pasted', other), opened, 'the scene of the link pasted');
+await other.keyboard.press('Escape');
+await sleep(300);
+await other.keyboard.press('y');
+await t.until(() => other.evaluate(() => window.korvelande.ended), 10000, 'the program did not end');
+await other.click('#restart');
+await t.until(async () => (await consoleText(other)).includes('Scène ouverte : lien'), 20000,
+  '"Recommencer" did not open the link\'s scene again');
+await sameFrame(await stillShot('link-restarted', other), opened, 'the scene of the link after Recommencer');
 // (Firefox's adapter page has no close of its own.)
 await (other.raw ?? other).close();
 
