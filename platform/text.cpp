@@ -149,31 +149,59 @@ std::uint64_t reverseBits(std::uint64_t m, int n) {
   return r >> (64 - n);
 }
 
-// Row py of a cell as shown in direction dir, as a mask: bit px is on when
-// the glyph pixel shown at (px, py) is. rows holds the glyph's rows as masks
-// for the turned directions (ch of them).
-std::uint64_t shownRow(const GrFont* f, const std::uint8_t* glyph, int rowBytes, int dir, int py,
-                       const std::uint64_t* rows) {
+// The columns of a glyph eight pixels wide, as masks: bit gy of cols[gx] is
+// its pixel (gx, gy). Eight rows at a time, as a transposed 8 x 8 matrix of
+// bits (row k the byte k of a word, its pixel gx the bit 7 - gx).
+void glyphColumns8(const std::uint8_t* glyph, int ch, std::uint64_t* cols) {
+  for (int gx = 0; gx < 8; ++gx) cols[gx] = 0;
+  for (int gy0 = 0; gy0 < ch; gy0 += 8) {
+    std::uint64_t x = 0;
+    for (int k = 0; k < 8 && gy0 + k < ch; ++k) x |= std::uint64_t{glyph[gy0 + k]} << (8 * k);
+    std::uint64_t t = (x ^ (x >> 7)) & 0x00AA00AA00AA00AAu;
+    x ^= t ^ (t << 7);
+    t = (x ^ (x >> 14)) & 0x0000CCCC0000CCCCu;
+    x ^= t ^ (t << 14);
+    t = (x ^ (x >> 28)) & 0x00000000F0F0F0F0u;
+    x ^= t ^ (t << 28);
+    // Byte c of x is now column 7 - c.
+    for (int c = 0; c < 8; ++c) cols[7 - c] |= ((x >> (8 * c)) & 0xFF) << gy0;
+  }
+}
+
+// The rows of a cell as shown in direction dir, as masks: bit px of
+// shown[py] is on when the glyph pixel shown at (px, py) is.
+void shownRows(const GrFont* f, const std::uint8_t* glyph, int rowBytes, int dir,
+               std::uint64_t* shown) {
   const int cw = f->width, ch = f->height;
-  std::uint64_t m = 0;
+  const bool turned = dir == GR_TEXT_DOWN || dir == GR_TEXT_UP;
+  std::uint64_t cols[kQuickSide];
+  if (turned) {
+    if (cw == 8) {
+      glyphColumns8(glyph, ch, cols);
+    } else {
+      for (int gx = 0; gx < cw; ++gx) cols[gx] = 0;
+      for (int gy = 0; gy < ch; ++gy) {
+        const std::uint64_t row = glyphRow(glyph, rowBytes, cw, gy);
+        for (int gx = 0; gx < cw; ++gx) cols[gx] |= ((row >> gx) & 1) << gy;
+      }
+    }
+  }
   switch (dir) {
-    case GR_TEXT_DOWN: {  // (px, py) shows glyph pixel (py, ch - 1 - px)
-      for (int gy = 0; gy < ch; ++gy) m |= ((rows[gy] >> py) & 1) << (ch - 1 - gy);
+    case GR_TEXT_DOWN:  // (px, py) shows glyph pixel (py, ch - 1 - px)
+      for (int py = 0; py < cw; ++py) shown[py] = reverseBits(cols[py], ch);
       break;
-    }
-    case GR_TEXT_UP: {  // (px, py) shows glyph pixel (cw - 1 - py, px)
-      const int gx = cw - 1 - py;
-      for (int gy = 0; gy < ch; ++gy) m |= ((rows[gy] >> gx) & 1) << gy;
+    case GR_TEXT_UP:  // (px, py) shows glyph pixel (cw - 1 - py, px)
+      for (int py = 0; py < cw; ++py) shown[py] = cols[cw - 1 - py];
       break;
-    }
     case GR_TEXT_LEFT:  // (px, py) shows glyph pixel (cw - 1 - px, ch - 1 - py)
-      m = reverseBits(glyphRow(glyph, rowBytes, cw, ch - 1 - py), cw);
+      for (int py = 0; py < ch; ++py) {
+        shown[py] = reverseBits(glyphRow(glyph, rowBytes, cw, ch - 1 - py), cw);
+      }
       break;
     default:
-      m = glyphRow(glyph, rowBytes, cw, py);
+      for (int py = 0; py < ch; ++py) shown[py] = glyphRow(glyph, rowBytes, cw, py);
       break;
   }
-  return m;
 }
 
 // Draws one character cell whose top-left corner on the context is (cx, cy);
@@ -198,10 +226,10 @@ void drawCell(GrContext* ctx, const Box& clip, const GrFont* f, const std::uint8
   const I64 y1 = std::max(cy, clip.y1), y2 = std::min(cy + sh - 1, clip.y2);
   if (x1 > x2 || y1 > y2 || (fgKept && bgKept)) return;
   const int rowBytes = (cw + 7) / 8;
-  std::uint64_t rows[kQuickSide];
-  if (glyph != nullptr && turned) {
-    for (int gy = 0; gy < ch; ++gy) rows[gy] = glyphRow(glyph, rowBytes, cw, gy);
-  }
+  // The cell's screen rows: at most kQuickSide turned, any number straight.
+  std::uint64_t few[kQuickSide];
+  const bool quickRows = turned || ch <= kQuickSide;
+  if (glyph != nullptr && quickRows) shownRows(f, glyph, rowBytes, dir, few);
   const auto fv = static_cast<std::uint8_t>(fg & GR_COLOR_MASK);
   const auto bv = static_cast<std::uint8_t>(bg & GR_COLOR_MASK);
   const std::uint64_t fg8 = fv * kEachByte, bg8 = bv * kEachByte;
@@ -210,9 +238,18 @@ void drawCell(GrContext* ctx, const Box& clip, const GrFont* f, const std::uint8
   for (I64 y = y1; y <= y2; ++y) {
     std::uint8_t* p = ctx->pixels + y * ctx->w + x1;
     const int n = cells;
-    const std::uint64_t m =
-        glyph != nullptr ? shownRow(f, glyph, rowBytes, dir, static_cast<int>(y - cy), rows) >> skip
-                         : 0;
+    std::uint64_t m = 0;
+    if (glyph != nullptr) {
+      const int py = static_cast<int>(y - cy);
+      if (quickRows) {
+        m = few[py];
+      } else if (dir == GR_TEXT_LEFT) {
+        m = reverseBits(glyphRow(glyph, rowBytes, cw, ch - 1 - py), cw);
+      } else {
+        m = glyphRow(glyph, rowBytes, cw, py);
+      }
+      m >>= skip;
+    }
     // Eight pixels at a time from a byte of the mask, then one by one.
     int i = 0;
     for (; i + 8 <= n; i += 8) {
