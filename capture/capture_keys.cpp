@@ -27,8 +27,13 @@ void sayWith(TextId text, const std::string& rest) {
 void saveFilm() {
   FilmResult film;
   if (!filmTake(&film)) return;
-  if (film.end == FilmEnd::TimeLimit) say(TextId::FilmTimeLimit);
-  if (film.end == FilmEnd::SizeChanged) say(TextId::FilmSizeChanged);
+  if (film.why == FilmEnd::TimeLimit) say(TextId::FilmTimeLimit);
+  if (film.why == FilmEnd::SizeChanged) say(TextId::FilmSizeChanged);
+  if (film.end == FilmEnd::NoFrame) {
+    say(TextId::FilmNotSaved);
+    say(TextId::FilmNoFrame);
+    return;
+  }
   if (film.end == FilmEnd::Failed) {
     say(TextId::FilmNotSaved);
     say(TextId::CaptureNoMemory);

@@ -57,6 +57,7 @@ struct Film {
   std::int64_t startMs = 0;
   std::int64_t lastHandedMs = 0;  // time of the last frame handed over
   bool anyHanded = false;
+  bool noFrame = false;  // the film ended with no frame written, and nothing failed
   int held = -1;  // the slot of the frame waiting for its turn
   std::int64_t budgetUntilMs = 0;
   int dropped = 0;  // frames left out, at most one a FILM_FRAME_MS
@@ -165,6 +166,9 @@ void drainQueue(Guard& g) {
 
 void finishGif() {
   if (film.haveCurrent) writeCurrent(film.endMs, kMinLastDelayCs);
+  // The writer refuses an empty film as it refuses a failed one; the user
+  // is told which it was.
+  film.noFrame = film.gif.frames == 0 && !film.gif.failed;
   if (film.gif.gif != nullptr) gifEnd(film.gif);
 }
 
@@ -315,11 +319,16 @@ void endFilm(std::int64_t endMs, FilmEnd how) {
   }
   FilmResult& r = film.result;
   r = FilmResult{};
-  r.end = film.gif.failed || film.gif.frames == 0 ? FilmEnd::Failed : how;
+  r.why = how;
+  if (film.noFrame) {
+    r.end = FilmEnd::NoFrame;
+  } else {
+    r.end = film.gif.failed || film.gif.frames == 0 ? FilmEnd::Failed : how;
+  }
   r.frames = film.gif.frames;
   r.dropped = film.dropped;
   r.durationMs = endMs - film.startMs;
-  if (r.end != FilmEnd::Failed) r.gif.swap(film.gif.bytes);
+  if (r.end != FilmEnd::Failed && r.end != FilmEnd::NoFrame) r.gif.swap(film.gif.bytes);
   gifAbandon(film.gif);
   releaseMemory();
   film.finished = true;

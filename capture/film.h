@@ -27,10 +27,12 @@ enum class FilmEnd {
   TimeLimit,    // 60 s
   SizeChanged,  // the window took another size
   Failed,       // the encoder failed (out of memory)
+  NoFrame,      // ended before its first frame (the window changed size at once)
 };
 
 struct FilmResult {
   FilmEnd end = FilmEnd::Stopped;
+  FilmEnd why = FilmEnd::Stopped;  // how it was ended, also when it holds no frame
   std::string gif;              // the file; empty when it failed
   int frames = 0;               // frames in the file
   int dropped = 0;              // frames left out because the encoding lagged

@@ -63,6 +63,7 @@ enum TextPlace {
   X(FilmNotSaved, ON_CONSOLE, "")                                                   \
   X(FilmNotStarted, ON_CONSOLE, "")                                                 \
   X(FilmUnavailable, ON_CONSOLE, "")                                                \
+  X(FilmNoFrame, ON_CONSOLE, "")                                                    \
   X(CaptureNoMemory, ON_CONSOLE, "")                                                \
   /* Scenes (F7, korvelande FILE), on the console and for a while in the */         \
   /* window; a text ending in ": " is followed by a path or a reason. */            \

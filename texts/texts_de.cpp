@@ -56,6 +56,7 @@ constexpr TextTable texts_de = {
     .FilmNotSaved = "Film nicht gespeichert: ",
     .FilmNotStarted = "Kein Film m\x94glich: ",
     .FilmUnavailable = "Keine Filme in dieser Version des Programms.\n",
+    .FilmNoFrame = "kein Bild aufgenommen.\n",
     .CaptureNoMemory = "nicht genug Speicher.\n",
 
     .SceneSaved = "Szene gespeichert: ",

@@ -42,6 +42,7 @@ constexpr TextTable texts_en = {
     .FilmNotSaved = "Film not saved: ",
     .FilmNotStarted = "No film: ",
     .FilmUnavailable = "No films in this version of the program.\n",
+    .FilmNoFrame = "no frame was recorded.\n",
     .CaptureNoMemory = "not enough memory.\n",
 
     .SceneSaved = "Scene saved: ",

@@ -62,6 +62,7 @@ constexpr TextTable texts_es = {
     .FilmUnavailable =
         "No hay pel\xA1"
         "culas en esta versi\xA2n del programa.\n",
+    .FilmNoFrame = "no se grab\xA2 ninguna imagen.\n",
     .CaptureNoMemory = "memoria insuficiente.\n",
     .SceneSaved = "Escena guardada: ",
     .SceneNotSaved = "Escena no guardada: ",

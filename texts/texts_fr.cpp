@@ -58,6 +58,7 @@ constexpr TextTable texts_fr = {
     .FilmNotSaved = "Film non enregistr\x82 : ",
     .FilmNotStarted = "Film impossible : ",
     .FilmUnavailable = "Pas de film dans cette version du programme.\n",
+    .FilmNoFrame = "aucune image.\n",
     .CaptureNoMemory = "m\x82moire insuffisante.\n",
 
     .SceneSaved =

@@ -47,6 +47,7 @@ constexpr TextTable texts_it = {
     .FilmNotSaved = "Filmato non salvato: ",
     .FilmNotStarted = "Filmato impossibile: ",
     .FilmUnavailable = "Nessun filmato in questa versione del programma.\n",
+    .FilmNoFrame = "nessuna immagine registrata.\n",
     .CaptureNoMemory = "memoria insufficiente.\n",
     .SceneSaved = "Scena salvata: ",
     .SceneNotSaved = "Scena non salvata: ",

@@ -412,6 +412,28 @@ TEST(Film, AnotherGraphicsModeEndsTheFilmAndWritesIt) {
   EXPECT_GE(g.delays.size(), 20u);
 }
 
+// Another mode at once, before the film's first frame was presented: the
+// film holds nothing and says so, not that memory ran out, and writes no file.
+TEST(Film, AFilmEndedBeforeItsFirstFrameSaysItHoldsNone) {
+  TempHome home;
+  std::string console;
+  gr_console::captureInto(&console);
+  startAfterDemo(1024, 768);
+  filmEncodeInPass(true);
+  // Right after a present, F9 and F2 come in the next two passes: no frame
+  // is due between them, and the mode switch's first present has the new size.
+  const int shown = memdrv::presentCount();
+  while (memdrv::presentCount() == shown) ASSERT_TRUE(mainLoopPass());
+  memdrv::key(GrKey_F9);
+  memdrv::key(GrKey_F2);
+  passUntil(memdrv::now() + 100);
+  gr_console::captureInto(nullptr);
+  EXPECT_FALSE(filmRecording());
+  EXPECT_NE(console.find("Film non enregistr\x82 : aucune image.\n"), std::string::npos) << console;
+  EXPECT_EQ(console.find("m\x82moire"), std::string::npos) << console;
+  EXPECT_TRUE(filesWithExtension(home.pictures(), ".gif").empty());
+}
+
 // A pictures folder that cannot be written (a file holds its name): each
 // key says why in one line, writes nothing, and the program goes on.
 TEST(Capture, AFolderThatCannotBeWrittenIsSaidInOneLine) {
