@@ -65,7 +65,7 @@ void resizeScreen(int w, int h) {
   s.screen.isScreen = true;
   resetGeometry(&s.screen);
   s.current = &s.screen;
-  s.screenDirty = true;
+  screenChanged();
 }
 
 void resetPalette() {

@@ -227,7 +227,7 @@ void GrPlot(int x, int y, GrColor c) {
   GrContext* ctx = layer().current;
   if (ctx->isScreen) {
     gr_internal::requireModeIfScreen(ctx);
-    layer().screenDirty = true;
+    gr_internal::screenChanged();
   }
   plotClipped(ctx, clipBoxOf(ctx), x, y, c);
 }
@@ -237,7 +237,7 @@ void GrPlotPoints(const GrPoint* points, int count, GrColor c) {
   GrContext* ctx = layer().current;
   if (ctx->isScreen) {
     gr_internal::requireModeIfScreen(ctx);
-    layer().screenDirty = true;
+    gr_internal::screenChanged();
   }
   const Box clip = clipBoxOf(ctx);
   if (clip.empty()) return;
@@ -390,5 +390,5 @@ void GrBitBlt(GrContext* dst, int x, int y, GrContext* src, int x1, int y1, int 
     blitRow(dst->pixels + (dy + row) * dst->w + dx, src->pixels + (sy1 + row) * src->w + sx1, n, op,
             backwards);
   }
-  gr_internal::touched(dst);
+  gr_internal::touchedRows(dst, dy, dy + rows - 1);
 }

@@ -94,22 +94,28 @@ const std::uint8_t* lastPresentedFrame(int w, int h);
 // lastPresentedFrame, else 0; nullptr when every row counts as changed (no
 // earlier frame of that size).
 const std::uint8_t* changedRows(int w, int h);
+// Columns x1 .. x2 - 1; empty when x2 <= x1.
+struct ColumnSpan {
+  int x1 = 0x7FFFFFFF, x2 = 0;
+  bool empty() const { return x2 <= x1; }
+};
+// With changedRows: for each row that changed, the columns from the first to
+// the last that differ (the others are as in lastPresentedFrame).
+const ColumnSpan* changedSpans(int w, int h);
 
 // Converts the screen through the palette into 32-bit pixels (pitch in
 // pixels), then draws the pointer over it. Shared by both drivers so that
 // the memory driver measures and shows exactly what a window would.
 void convertFrame(const GrContext& screen, const std::uint32_t* palette, std::uint32_t* out,
                   int pitch);
-// Columns x1 .. x2 - 1; empty when x2 <= x1.
-struct ColumnSpan {
-  int x1 = 0x7FFFFFFF, x2 = 0;
-  bool empty() const { return x2 <= x1; }
-};
 // convertFrame for the pixels that differ from `before` (the screen's
 // pixels when out was last converted, laid out as the screen): out keeps the
-// others. Returns the columns it converted (whole eight-pixel blocks).
+// others. With rows (one entry a row of screen, 1 to convert) and spans (one
+// a row), only those rows and in each only its span. Returns the columns it
+// converted (whole eight-pixel blocks).
 ColumnSpan convertChanged(const GrContext& screen, const std::uint8_t* before,
-                          const std::uint32_t* palette, std::uint32_t* out, int pitch);
+                          const std::uint32_t* palette, std::uint32_t* out, int pitch,
+                          const std::uint8_t* rows = nullptr, const ColumnSpan* spans = nullptr);
 // Draws the recording mark and then the pointer, each where the state says.
 void drawCursor(const CursorState& cursor, std::uint32_t* out, int w, int h, int pitch);
 // Marks in rows (one entry a row of a screen h rows high) the rows the

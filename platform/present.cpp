@@ -77,64 +77,69 @@ void convertFrame(const GrContext& screen, const std::uint32_t* palette, std::ui
 // The same conversion for the eight-pixel blocks that differ from
 // `before` (the frame the output was converted from last, same layout as
 // the screen): a moving curve changes a few blocks of the rows it crosses.
-// Returns the columns converted, from the first changed block to the end of
-// the last.
+// Only the rows marked in `rows`, and in each only the columns of its span,
+// when they are given. Returns the columns converted, from the first changed
+// block to the end of the last.
 ColumnSpan convertChanged(const GrContext& screen, const std::uint8_t* before,
-                          const std::uint32_t* palette, std::uint32_t* out, int pitch) {
+                          const std::uint32_t* palette, std::uint32_t* out, int pitch,
+                          const std::uint8_t* rows, const ColumnSpan* spans) {
   ColumnSpan span;
   if (screen.pixels == nullptr || before == nullptr || out == nullptr || palette == nullptr) {
     return span;
   }
   const int w = screen.w;
-  if constexpr (std::endian::native != std::endian::little) {
-    convertFrame(screen, palette, out, pitch);
-    span.x1 = 0;
-    span.x2 = w;
-  } else {
-    const std::uint32_t* __restrict pal = palette;
-    const std::uint64_t* __restrict pairs = pairTable(palette).pairs;
-    const int blocks = w / 8;
-    for (int y = 0; y < screen.h; ++y) {
-      const std::size_t at = static_cast<std::size_t>(y) * w;
-      const std::uint8_t* __restrict s = screen.pixels + at;
-      const std::uint8_t* __restrict b = before + at;
-      std::uint32_t* __restrict d = out + static_cast<std::size_t>(y) * pitch;
-      int k = 0;
-      while (k < blocks) {
-        // Most of a row is as it was: four blocks looked at together.
-        if (k + 4 <= blocks) {
-          std::uint64_t q4[4], p4[4];
-          std::memcpy(q4, s, sizeof q4);
-          std::memcpy(p4, b, sizeof p4);
-          if (((q4[0] ^ p4[0]) | (q4[1] ^ p4[1]) | (q4[2] ^ p4[2]) | (q4[3] ^ p4[3])) == 0) {
-            k += 4;
-            s += 32;
-            b += 32;
-            d += 32;
-            continue;
-          }
-        }
-        std::uint64_t q, p;
-        std::memcpy(&q, s, sizeof q);
-        std::memcpy(&p, b, sizeof p);
-        if (q != p) {
-          const std::uint64_t o[4] = {pairs[q & 0xFFFF], pairs[(q >> 16) & 0xFFFF],
-                                      pairs[(q >> 32) & 0xFFFF], pairs[q >> 48]};
-          std::memcpy(d, o, sizeof o);
-          span.x1 = std::min(span.x1, 8 * k);
-          span.x2 = std::max(span.x2, 8 * k + 8);
-        }
-        ++k;
-        s += 8;
-        b += 8;
-        d += 8;
-      }
-      if (blocks * 8 < w) {
-        span.x1 = std::min(span.x1, blocks * 8);
-        span.x2 = w;
-      }
-      for (int x = blocks * 8; x < w; ++x) *d++ = pal[*s++];
+  // A few blocks a row change: the palette itself (a kilobyte, at hand)
+  // rather than the pair table (half a megabyte, far) for their pixels.
+  const std::uint32_t* __restrict pal = palette;
+  for (int y = 0; y < screen.h; ++y) {
+    if (rows != nullptr && rows[y] == 0) continue;
+    const int x1 = spans != nullptr ? std::max(spans[y].x1, 0) : 0;
+    const int x2 = spans != nullptr ? std::min(spans[y].x2, w) : w;
+    if (x2 <= x1) continue;
+    const std::size_t at = static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x1);
+    const std::uint8_t* __restrict s = screen.pixels + at;
+    const std::uint8_t* __restrict b = before + at;
+    std::uint32_t* __restrict d = out + static_cast<std::size_t>(y) * pitch + x1;
+    if constexpr (std::endian::native != std::endian::little) {
+      for (int x = x1; x < x2; ++x, ++s, ++d) *d = pal[*s];
+      span.x1 = std::min(span.x1, x1);
+      span.x2 = std::max(span.x2, x2);
+      continue;
     }
+    const int blocks = (x2 - x1) / 8;
+    int k = 0;
+    while (k < blocks) {
+      // Most of a row is as it was: four blocks looked at together.
+      if (k + 4 <= blocks) {
+        std::uint64_t q4[4], p4[4];
+        std::memcpy(q4, s, sizeof q4);
+        std::memcpy(p4, b, sizeof p4);
+        if (((q4[0] ^ p4[0]) | (q4[1] ^ p4[1]) | (q4[2] ^ p4[2]) | (q4[3] ^ p4[3])) == 0) {
+          k += 4;
+          s += 32;
+          b += 32;
+          d += 32;
+          continue;
+        }
+      }
+      std::uint64_t q, p;
+      std::memcpy(&q, s, sizeof q);
+      std::memcpy(&p, b, sizeof p);
+      if (q != p) {
+        for (int i = 0; i < 8; ++i) d[i] = pal[s[i]];
+        span.x1 = std::min(span.x1, x1 + 8 * k);
+        span.x2 = std::max(span.x2, x1 + 8 * k + 8);
+      }
+      ++k;
+      s += 8;
+      b += 8;
+      d += 8;
+    }
+    if (x1 + blocks * 8 < x2) {
+      span.x1 = std::min(span.x1, x1 + blocks * 8);
+      span.x2 = std::max(span.x2, x2);
+    }
+    for (int x = x1 + blocks * 8; x < x2; ++x) *d++ = pal[*s++];
   }
   return span;
 }

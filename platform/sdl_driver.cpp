@@ -216,6 +216,7 @@ class SdlDriver final : public Driver {
   bool wholeNext_ = true;
   std::vector<std::uint8_t> rowsToSend_;
   std::vector<std::uint8_t> pointerRows_;  // under the pointer drawn last
+  std::vector<std::uint8_t> convertRows_;  // converted by their changes
   std::vector<SDL_Rect> rects_;
   int width_ = 0, height_ = 0;  // client size asked for
   bool borderless_ = false;
@@ -500,6 +501,7 @@ bool SdlDriver::presentChangedRows(const GrContext& screen, const std::uint32_t*
   const int w = screen.w, h = screen.h;
   const std::uint8_t* before = lastPresentedFrame(w, h);
   if (!before) return false;
+  const ColumnSpan* spans = changedSpans(w, h);
   rowsToSend_.assign(changed, changed + h);
   // Where the pointer was drawn the surface does not hold the frame.
   pointerRows_.assign(static_cast<std::size_t>(h), 0);
@@ -507,6 +509,14 @@ bool SdlDriver::presentChangedRows(const GrContext& screen, const std::uint32_t*
   for (int y = 0; y < h; ++y)
     rowsToSend_[static_cast<std::size_t>(y)] |= pointerRows_[static_cast<std::size_t>(y)];
   markPointerRows(drawn, rowsToSend_.data(), h);
+  // The changed rows but those under the pointer drawn last, each between
+  // its first and last change, in one go; the others whole.
+  convertRows_.resize(static_cast<std::size_t>(h));
+  for (int y = 0; y < h; ++y) {
+    convertRows_[static_cast<std::size_t>(y)] =
+        changed[y] != 0 && pointerRows_[static_cast<std::size_t>(y)] == 0 ? 1 : 0;
+  }
+  convertChanged(screen, before, pal, out, pitch, spans ? convertRows_.data() : nullptr, spans);
   rects_.clear();
   int y = 0;
   while (y < h) {
@@ -516,20 +526,24 @@ bool SdlDriver::presentChangedRows(const GrContext& screen, const std::uint32_t*
     }
     int end = y + 1;
     while (end < h && rowsToSend_[static_cast<std::size_t>(end)]) ++end;
+    int x1 = w, x2 = 0;
     for (int row = y; row < end; ++row) {
+      if (spans && convertRows_[static_cast<std::size_t>(row)]) {
+        x1 = std::min(x1, spans[row].x1);
+        x2 = std::max(x2, spans[row].x2);
+        continue;
+      }
+      // Under the pointer drawn last or now: whole.
+      x1 = 0;
+      x2 = w;
+      if (!pointerRows_[static_cast<std::size_t>(row)]) continue;
       GrContext line;
       line.w = w;
       line.h = 1;
-      const std::size_t at = static_cast<std::size_t>(row) * w;
-      line.pixels = screen.pixels + at;
-      std::uint32_t* to = out + static_cast<std::size_t>(row) * pitch;
-      if (pointerRows_[static_cast<std::size_t>(row)]) {
-        convertFrame(line, pal, to, pitch);
-      } else {
-        convertChanged(line, before + at, pal, to, pitch);
-      }
+      line.pixels = screen.pixels + static_cast<std::size_t>(row) * w;
+      convertFrame(line, pal, out + static_cast<std::size_t>(row) * pitch, pitch);
     }
-    rects_.push_back(SDL_Rect{0, y, w, end - y});
+    if (x1 < x2) rects_.push_back(SDL_Rect{x1, y, x2 - x1, end - y});
     y = end;
   }
   drawCursor(drawn, out, w, h, pitch);

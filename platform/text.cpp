@@ -359,7 +359,7 @@ void GrDrawString(const char* text, int length, int x, int y, const GrTextOption
     const I64 cy = turned ? by + slot * cw : by;
     drawCell(ctx, clip, f, glyph, dir, cx, cy, opt->fg, opt->bg);
   }
-  gr_internal::touched(ctx);
+  gr_internal::touchedRows(ctx, std::max(by, clip.y1), std::min(by + bh - 1, clip.y2));
 }
 
 void GrTextXY(int x, int y, const char* text, GrColor fg, GrColor bg) {

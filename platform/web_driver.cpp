@@ -102,6 +102,9 @@ constexpr double kMaxLagMs = 250;
 // the last warp the hold ends.
 constexpr int kHoldWarps = 3;
 constexpr double kHoldEndMs = 250;
+// Looks at the window that take the last reading of real time before one
+// reads it again.
+constexpr int kLooksARead = 4;
 // A present sends the rectangle of what changed in each band of this many
 // rows.
 constexpr int kChunkRows = 32;
@@ -119,7 +122,7 @@ class WebDriver final : public Driver {
     kw_open(w, h);  // clears the canvas: the next present sends everything
     wholeNext_ = true;
     askPage();
-    clock_.startAt(emscripten_get_now());
+    clock_.startAt(readClock());
     setTitle(title);
     width_ = w;
     height_ = h;
@@ -175,9 +178,19 @@ class WebDriver final : public Driver {
   void yieldIfDue(double now) {
     if (now - lastYield_ >= kYieldEveryMs) {
       wait(0);
-      lastYield_ = emscripten_get_now();
+      lastYield_ = readClock();
     }
   }
+  // Real time, from the page's clock (a call out of WebAssembly, and more):
+  // read by every sleep, while the looks at the window (three a pass) take
+  // the last reading but every kLooksARead-th. What they need it for (the
+  // clock's most lag, the end of a pointer hold, the browser's turn every
+  // 10 ms) can wait a few looks.
+  double readClock() {
+    looksSinceRead_ = 0;
+    return lastRead_ = emscripten_get_now();
+  }
+  double lookClock() { return ++looksSinceRead_ < kLooksARead ? lastRead_ : readClock(); }
 
   int width_ = 0, height_ = 0;
   int frames_ = 0;           // the page's animation frame count after the last wait
@@ -188,6 +201,8 @@ class WebDriver final : public Driver {
   bool inputWaiting_ = true;  // the page may hold input the driver has not taken
   SleepClock clock_{kMinWaitMs, kMaxLagMs};
   double lastYield_ = 0;
+  double lastRead_ = 0;  // real time, when last read
+  int looksSinceRead_ = 0;
   int warpsSinceOpen_ = 0;
   double lastWarp_ = 0;
   bool holding_ = false;  // the program keeps the pointer where it warps it
@@ -198,6 +213,7 @@ class WebDriver final : public Driver {
   bool wholeNext_ = true;                // the canvas lost its picture
   std::vector<std::uint8_t> dirtyRows_;  // rows to convert in this present
   std::vector<std::uint8_t> pointerRows_;
+  std::vector<std::uint8_t> convertRows_;  // converted by their changes
   struct Rect {
     int x, y, w, h;
   };
@@ -240,37 +256,47 @@ void WebDriver::present(const GrContext& screen, const std::uint32_t* palette,
     markPointerRows(lastDrawn_, dirty.data(), h);
     markPointerRows(drawn, dirty.data(), h);
   }
+  const std::uint8_t* before = whole ? nullptr : lastPresentedFrame(w, h);
+  const ColumnSpan* spans = whole ? nullptr : changedSpans(w, h);
   // Rows where the canvas's copy holds the pointer (or the mark) drawn last,
   // or will hold it now: converted whole.
-  const std::uint8_t* before = whole ? nullptr : lastPresentedFrame(w, h);
   pointerRows_.assign(static_cast<std::size_t>(h), 0);
   markPointerRows(lastDrawn_, pointerRows_.data(), h);
   markPointerRows(drawn, pointerRows_.data(), h);
   // Only the pixels that changed are converted, and only the rectangles
   // around them sent, a few rows at a time: most of a frame (the panel, the
   // help pane, the animation's background) stays as it was.
+  convertRows_.resize(static_cast<std::size_t>(h));
+  for (int y = 0; y < h; ++y) {
+    convertRows_[static_cast<std::size_t>(y)] =
+        before && dirty[static_cast<std::size_t>(y)] && !pointerRows_[static_cast<std::size_t>(y)]
+            ? 1
+            : 0;
+  }
   for (int y0 = 0; y0 < h; y0 += kChunkRows) {
     const int y1 = std::min(y0 + kChunkRows, h);
-    ColumnSpan span;
+    const std::size_t at = static_cast<std::size_t>(y0) * w;
+    // The chunk's changed rows (but under the pointer) by their changes,
+    // each between its first and last (the canvas's copy holds the rest).
+    GrContext chunk;
+    chunk.w = w;
+    chunk.h = y1 - y0;
+    chunk.pixels = screen.pixels + at;
+    ColumnSpan span =
+        convertChanged(chunk, before ? before + at : nullptr, canvasPalette_, frame_.data() + at, w,
+                       convertRows_.data() + y0, spans ? spans + y0 : nullptr);
     int first = h, last = -1;
     for (int row = y0; row < y1; ++row) {
       if (!dirty[static_cast<std::size_t>(row)]) continue;
-      const std::size_t at = static_cast<std::size_t>(row) * w;
-      GrContext line;
-      line.w = w;
-      line.h = 1;
-      line.pixels = screen.pixels + at;
-      ColumnSpan changed;
-      if (before && !pointerRows_[static_cast<std::size_t>(row)]) {
-        changed = convertChanged(line, before + at, canvasPalette_, frame_.data() + at, w);
-      } else {
-        convertFrame(line, canvasPalette_, frame_.data() + at, w);
-        changed.x1 = 0;
-        changed.x2 = w;
+      if (!convertRows_[static_cast<std::size_t>(row)]) {
+        GrContext line;
+        line.w = w;
+        line.h = 1;
+        line.pixels = screen.pixels + static_cast<std::size_t>(row) * w;
+        convertFrame(line, canvasPalette_, frame_.data() + static_cast<std::size_t>(row) * w, w);
+        span.x1 = 0;
+        span.x2 = w;
       }
-      if (changed.empty()) continue;
-      span.x1 = std::min(span.x1, changed.x1);
-      span.x2 = std::max(span.x2, changed.x2);
       first = std::min(first, row);
       last = row;
     }
@@ -322,7 +348,7 @@ void WebDriver::pump() {
       if (n < 64) break;
     }
   }
-  const double now = emscripten_get_now();
+  const double now = lookClock();
   clock_.catchUp(now);
   if (holding_ && now - lastWarp_ > kHoldEndMs) {
     holding_ = false;
@@ -341,14 +367,14 @@ void WebDriver::warpPointer(int x, int y) {
 }
 
 void WebDriver::sleepMs(int ms) {
-  const double now = emscripten_get_now();
+  const double now = readClock();
   const double needed = clock_.sleep(ms, now);
   if (needed <= 0) {
     yieldIfDue(now);
     return;
   }
   wait(needed);
-  lastYield_ = emscripten_get_now();
+  lastYield_ = readClock();
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ std::vector<std::uint8_t> g_shownFrame;  // the screen as last presented
 // During a present: 1 for each row of the screen that differs from the
 // shown frame; valid only when g_rowsCompared.
 std::vector<std::uint8_t> g_changedRows;
+std::vector<ColumnSpan> g_changedSpans;  // of each changed row
 bool g_rowsCompared = false;
 std::string& windowTitle() {
   static std::string title = "KORVELANDE R.V.";
@@ -80,19 +81,51 @@ const std::uint8_t* changedRows(int w, int h) {
   return g_rowsCompared && l.screen.w == w && l.screen.h == h ? g_changedRows.data() : nullptr;
 }
 
+const ColumnSpan* changedSpans(int w, int h) {
+  return changedRows(w, h) != nullptr ? g_changedSpans.data() : nullptr;
+}
+
 namespace {
 
+// The columns from the first to the last that differ between two rows of
+// w pixels that differ somewhere.
+ColumnSpan differingColumns(const std::uint8_t* a, const std::uint8_t* b, int w) {
+  ColumnSpan s;
+  int x1 = 0, x2 = w;
+  // Four words, then a word, at a time from each end while they agree.
+  const auto same = [&](int x, int n) {
+    std::uint64_t p[4], q[4], d = 0;
+    std::memcpy(p, a + x, 8 * static_cast<std::size_t>(n));
+    std::memcpy(q, b + x, 8 * static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) d |= p[i] ^ q[i];
+    return d == 0;
+  };
+  while (x1 + 32 <= w && same(x1, 4)) x1 += 32;
+  while (x1 + 8 <= w && same(x1, 1)) x1 += 8;
+  while (x1 < w && a[x1] == b[x1]) ++x1;
+  while (x2 - 32 >= x1 && same(x2 - 32, 4)) x2 -= 32;
+  while (x2 - 8 >= x1 && same(x2 - 8, 1)) x2 -= 8;
+  while (x2 > x1 && a[x2 - 1] == b[x2 - 1]) --x2;
+  s.x1 = x1;
+  s.x2 = x2;
+  return s;
+}
+
 // Marks the rows of the screen that differ from the shown frame (of the
-// same size); true when any does.
-bool compareRows(const GrContext& screen, const std::uint8_t* shown) {
+// same size), and in each the columns that do; true when any does. Only rows
+// top .. bottom were drawn on.
+bool compareRows(const GrContext& screen, const std::uint8_t* shown, int top, int bottom) {
   const auto w = static_cast<std::size_t>(screen.w);
-  g_changedRows.resize(static_cast<std::size_t>(screen.h));
+  g_changedRows.assign(static_cast<std::size_t>(screen.h), 0);
+  g_changedSpans.resize(static_cast<std::size_t>(screen.h));
   bool any = false;
-  for (int y = 0; y < screen.h; ++y) {
+  for (int y = std::max(top, 0); y <= std::min(bottom, screen.h - 1); ++y) {
     const std::size_t at = static_cast<std::size_t>(y) * w;
-    const bool changed = std::memcmp(screen.pixels + at, shown + at, w) != 0;
-    g_changedRows[static_cast<std::size_t>(y)] = changed ? 1 : 0;
-    any = any || changed;
+    if (std::memcmp(screen.pixels + at, shown + at, w) == 0) continue;
+    g_changedRows[static_cast<std::size_t>(y)] = 1;
+    g_changedSpans[static_cast<std::size_t>(y)] =
+        differingColumns(screen.pixels + at, shown + at, screen.w);
+    any = true;
   }
   return any;
 }
@@ -128,8 +161,12 @@ void serviceWindow() {
   std::vector<std::uint8_t>& shown = g_shownFrame;
   const std::size_t size = static_cast<std::size_t>(l.screen.w) * l.screen.h;
   g_rowsCompared = shown.size() == size && l.screen.pixels != nullptr;
-  const bool sameFrame = g_rowsCompared && !compareRows(l.screen, shown.data());
+  const bool sameFrame =
+      g_rowsCompared && !compareRows(l.screen, shown.data(), l.dirtyTop, l.dirtyBottom);
+  // The shown frame is the screen again once this look is over.
   l.screenDirty = false;
+  l.dirtyTop = 0x7FFFFFFF;
+  l.dirtyBottom = -1;
   // Compared at most once a refresh too, presented or not.
   l.lastPresentMs = now;
   d.frameLooked();
@@ -140,8 +177,9 @@ void serviceWindow() {
     const auto w = static_cast<std::size_t>(l.screen.w);
     for (int y = 0; y < l.screen.h; ++y) {
       if (!g_changedRows[static_cast<std::size_t>(y)]) continue;
-      const std::size_t at = static_cast<std::size_t>(y) * w;
-      std::memcpy(shown.data() + at, l.screen.pixels + at, w);
+      const ColumnSpan& s = g_changedSpans[static_cast<std::size_t>(y)];
+      const std::size_t at = static_cast<std::size_t>(y) * w + static_cast<std::size_t>(s.x1);
+      std::memcpy(shown.data() + at, l.screen.pixels + at, static_cast<std::size_t>(s.x2 - s.x1));
     }
   } else if (l.screen.pixels != nullptr) {
     shown.assign(l.screen.pixels, l.screen.pixels + size);
@@ -181,7 +219,7 @@ int GrSetMode(int /*mode*/, int w, int h, int bpp) {
   LayerState& l = layer();
   l.modeSet = true;
   l.current = &l.screen;
-  l.screenDirty = true;
+  screenChanged();
   g_presentRequested = true;  // the window shows its cleared picture at once
   return 1;
 }
@@ -217,7 +255,11 @@ bool GrScreenChanged() {
 }
 
 void GrSetScreenChanged(bool changed) {
-  gr_internal::layer().screenDirty = changed;
+  if (changed) {
+    gr_internal::screenChanged();
+  } else {
+    gr_internal::layer().screenDirty = false;  // the rows drawn on stay compared
+  }
 }
 
 std::int64_t GrClockMs() {
