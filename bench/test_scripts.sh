@@ -21,6 +21,7 @@ for s in "$here"/*.sh; do
 done
 if command -v node >/dev/null; then
   node --check "$here/web_speed.mjs" || fail "node --check web_speed.mjs"
+  node --check "$here/web_profile.mjs" || fail "node --check web_profile.mjs"
 fi
 
 # --- a wrong use is status 2, before anything is built or started -------------
@@ -44,6 +45,8 @@ expect_usage "cpu_quota.sh, a word for a fraction" bash "$here/cpu_quota.sh" hal
 if command -v node >/dev/null; then
   expect_usage "web_speed.mjs, options missing" node "$here/web_speed.mjs" --web "$tmp"
   expect_usage "web_speed.mjs, --browser without its arguments" node "$here/web_speed.mjs" --browser
+  expect_usage "web_profile.mjs, no web folder" node "$here/web_profile.mjs"
+  expect_usage "web_profile.mjs, neither run nor pause" node "$here/web_profile.mjs" "$tmp" "$tmp" 5 1 walk
 fi
 
 # --- the quota wrapper ------------------------------------------------------------
